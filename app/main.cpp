@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("tessaroo: under construction");
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "engine/core/App.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioPool.h"
+#include "engine/core/Node.h"
+#include "engine/input/InputRouter.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+App::App(AppConfig config)
+    : _config(std::move(config)),
+      _screenWidth(_config.screenWidth),
+      _screenHeight(_config.screenHeight),
+      _random(_config.seed) {
+    _tweens = std::make_unique<TweenManager>(*this);
+    _resources = std::make_unique<Resources>(_config.resourceDir);
+    _registry = std::make_unique<ComponentRegistry>();
+    _scenes = std::make_unique<SceneManager>(*this);
+    _input = std::make_unique<InputRouter>(*this);
+    _store = std::make_unique<KeyValueStore>();
+    _audio = std::make_unique<AudioPool>();
+    _physics = std::make_unique<Physics>(*this);
+    _renderer = std::make_unique<Renderer>(*this);
+    _sceneRoot = std::make_unique<Node>(*this, "");
+    _sceneRoot->_worldRoot = true;
+    _persistentRoot = std::make_unique<Node>(*this, "DontDestroyOnLoad");
+    _persistentRoot->_worldRoot = true;
+    _pendingStart.reserve(256);
+    _frameBehaviours.reserve(1024);
+}
+
+App::~App() {
+    // Behaviours get their OnDisable/OnDestroy while every service still exists.
+    DestroyTree(*_sceneRoot);
+    DestroyTree(*_persistentRoot);
+    _sceneRoot.reset();
+    _persistentRoot.reset();
+}
+
+const DrawList& App::LastDrawList() const { return _renderer->List(); }
+
+void App::SetScreenSize(int width, int height) {
+    _screenWidth = std::max(1, width);
+    _screenHeight = std::max(1, height);
+}
+
+void App::Frame(double deltaSeconds) {
+    _clock.Advance(deltaSeconds);
+    const float dt = _clock.DeltaTime();
+    _input->Dispatch();
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) _pendingStart[i]->RunStart();
+    _pendingStart.clear();
+    _frameBehaviours.clear();
+    CollectLiveBehaviours(_frameBehaviours);
+    for (Behaviour* b : _frameBehaviours) {
+        // An earlier Update may have switched this one off.
+        if (b->_started && b->IsLive()) b->Update(dt);
+    }
+    _scheduler.RunTasks(dt);
+    _scheduler.RunDue(_clock.Time());
+    _tweens->Update(dt);
+    _physics->Step(dt);
+    FlushDestroyed();
+    _scenes->Update();
+    FlushDestroyed();
+    _audio->Update(dt);
+    _renderer->Build();
+}
+
+void App::CollectLiveBehaviours(std::vector<Behaviour*>& out) {
+    CollectLive(*_sceneRoot, out);
+    CollectLive(*_persistentRoot, out);
+}
+
+void App::CollectLive(Node& node, std::vector<Behaviour*>& out) {
+    if (!node._activeSelf || node._destroyMarked) return;
+    for (auto& b : node._components)
+        if (b->_enabled) out.push_back(b.get());
+    for (auto& child : node._children) CollectLive(*child, out);
+}
+
+void App::DontDestroyOnLoad(Node* node) {
+    if (!node || node->Parent() != _sceneRoot.get()) return;
+    node->SetParent(_persistentRoot.get());
+}
+
+Node* App::FindNode(std::string_view path) const {
+    if (Node* n = _sceneRoot->Find(path); n && n != _sceneRoot.get()) return n;
+    if (Node* n = _persistentRoot->Find(path); n && n != _persistentRoot.get()) return n;
+    return nullptr;
+}
+
+void App::NotifyFocus(bool hasFocus) {
+    _hasFocus = hasFocus;
+    std::vector<Behaviour*> live;
+    CollectLiveBehaviours(live);
+    for (Behaviour* b : live)
+        if (b->IsLive()) b->OnApplicationFocus(hasFocus);
+}
+
+void App::ReplaceSceneRoot(std::unique_ptr<Node> root) {
+    DestroyTree(*_sceneRoot);
+    Node* old = _sceneRoot.get();
+    std::erase_if(_pendingDestroy, [&](Node* n) { return n == old || old->IsAncestorOf(n); });
+    std::erase_if(_pendingStart, [&](Behaviour* b) { return b->GetNode()->IsDestroyed(); });
+    _sceneRoot = std::move(root);
+    _sceneRoot->_parent = nullptr;
+    _sceneRoot->_worldRoot = true;
+    _sceneRoot->_activeSelf = true;
+    _sceneRoot->PropagateActivation(true);
+}
+
+void App::QueueStart(Behaviour* behaviour) { _pendingStart.push_back(behaviour); }
+
+void App::QueueDestroy(Node* node) { _pendingDestroy.push_back(node); }
+
+void App::DestroyTree(Node& node) {
+    // Mark first, so Destroy() called from a callback cannot queue a node freed here.
+    node._destroyMarked = true;
+    for (std::size_t i = 0; i < node._components.size(); ++i) node._components[i]->RunDestroy();
+    for (std::size_t i = 0; i < node._children.size(); ++i) DestroyTree(*node._children[i]);
+}
+
+void App::FlushDestroyed() {
+    std::vector<Node*> batch;
+    while (!_pendingDestroy.empty()) {
+        batch.swap(_pendingDestroy);
+        _pendingDestroy.clear();
+        // A node inside another marked subtree goes with its ancestor.
+        std::erase_if(batch, [](Node* n) { return n->_parent && n->_parent->IsDestroyed(); });
+        for (Node* n : batch) DestroyTree(*n);
+        std::erase_if(_pendingStart, [](Behaviour* b) { return b->GetNode()->IsDestroyed(); });
+        for (Node* n : batch) {
+            if (n->_parent) n->DetachFromParent();  // the returned owner frees it
+        }
+        batch.clear();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+
+class Behaviour;
+class Node;
+class TweenManager;
+class Resources;
+class ComponentRegistry;
+class SceneManager;
+class InputRouter;
+class KeyValueStore;
+class AudioPool;
+class Physics;
+class Renderer;
+struct DrawList;
+
+// What the phone tells about itself; a setting on desktop.
+struct DeviceInfo {
+    std::string model = "desktop";
+    std::string appVersion = "1.0.0";
+    int memoryMegabytes = 4096;
+};
+
+struct AppConfig {
+    std::filesystem::path resourceDir;
+    std::uint64_t seed = 1;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    DeviceInfo device;
+};
+
+// The one object every engine service hangs off. A test makes a fresh App
+// and gets a fresh world: there is no engine state outside it.
+class App {
+public:
+    explicit App(AppConfig config);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    // One frame: input, Start, Update, tasks, delayed calls, tweens, physics,
+    // end-of-frame destroys, a pending scene change, audio, then the draw list.
+    void Frame(double deltaSeconds);
+
+    Clock& GetClock() { return _clock; }
+    Random& GetRandom() { return _random; }
+    Scheduler& GetScheduler() { return _scheduler; }
+    TweenManager& Tweens() { return *_tweens; }
+    Resources& GetResources() { return *_resources; }
+    ComponentRegistry& Registry() { return *_registry; }
+    SceneManager& Scenes() { return *_scenes; }
+    InputRouter& Input() { return *_input; }
+    KeyValueStore& Store() { return *_store; }
+    AudioPool& Audio() { return *_audio; }
+    Physics& GetPhysics() { return *_physics; }
+    Renderer& GetRenderer() { return *_renderer; }
+    const DrawList& LastDrawList() const;
+    const DeviceInfo& Device() const { return _config.device; }
+
+    int ScreenWidth() const { return _screenWidth; }
+    int ScreenHeight() const { return _screenHeight; }
+    void SetScreenSize(int width, int height);
+
+    // The current scene's top node (named after the scene) and the node that
+    // holds what survives scene changes. Both are always active.
+    Node& SceneRoot() { return *_sceneRoot; }
+    Node& PersistentRoot() { return *_persistentRoot; }
+    // Keeps a top-level scene object across scene changes.
+    void DontDestroyOnLoad(Node* node);
+    // A path from the top: the first name is a top-level object of the
+    // current scene or of the persistent objects.
+    Node* FindNode(std::string_view path) const;
+
+    // Delivered to every live behaviour (window focus, app pause on phones).
+    void NotifyFocus(bool hasFocus);
+    bool HasFocus() const { return _hasFocus; }
+
+    // Called by the scene manager: swaps in a new scene tree, destroying the old one.
+    void ReplaceSceneRoot(std::unique_ptr<Node> root);
+
+    // Engine internals used by Node and Behaviour.
+    void QueueStart(Behaviour* behaviour);
+    void QueueDestroy(Node* node);
+    // Every live behaviour in tree order, scene before persistent objects.
+    void CollectLiveBehaviours(std::vector<Behaviour*>& out);
+
+private:
+    void CollectLive(Node& node, std::vector<Behaviour*>& out);
+    void FlushDestroyed();
+    void DestroyTree(Node& node);
+
+    AppConfig _config;
+    int _screenWidth, _screenHeight;
+    bool _hasFocus = true;
+    Clock _clock;
+    Random _random;
+    Scheduler _scheduler;
+    std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<Resources> _resources;
+    std::unique_ptr<ComponentRegistry> _registry;
+    std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<InputRouter> _input;
+    std::unique_ptr<KeyValueStore> _store;
+    std::unique_ptr<AudioPool> _audio;
+    std::unique_ptr<Physics> _physics;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<Node> _sceneRoot;
+    std::unique_ptr<Node> _persistentRoot;
+    std::vector<Behaviour*> _pendingStart;
+    std::vector<Node*> _pendingDestroy;
+    std::vector<Behaviour*> _frameBehaviours;  // reused each frame
+};
+
+}  // namespace engine

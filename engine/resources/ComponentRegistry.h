@@ -1,0 +1,5 @@
+#pragma once
+namespace engine {
+// Placeholder: replaced by the class registry.
+class ComponentRegistry {};
+}  // namespace engine

@@ -1,0 +1,5 @@
+#pragma once
+namespace engine {
+// Placeholder: replaced by the SQLite store.
+class KeyValueStore {};
+}  // namespace engine

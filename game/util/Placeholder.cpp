@@ -1,0 +1,2 @@
+// Placeholder until the first game code lands.
+namespace Tessaroo {}
