@@ -45,7 +45,9 @@ App::~App() {
     _persistentRoot.reset();
 }
 
-const DrawList& App::LastDrawList() const { return _renderer->List(); }
+const DrawList& App::LastDrawList() const {
+    return _renderer->List();
+}
 
 void App::SetScreenSize(int width, int height) {
     _screenWidth = std::max(1, width);
@@ -118,9 +120,13 @@ void App::ReplaceSceneRoot(std::unique_ptr<Node> root) {
     _sceneRoot->PropagateActivation(true);
 }
 
-void App::QueueStart(Behaviour* behaviour) { _pendingStart.push_back(behaviour); }
+void App::QueueStart(Behaviour* behaviour) {
+    _pendingStart.push_back(behaviour);
+}
 
-void App::QueueDestroy(Node* node) { _pendingDestroy.push_back(node); }
+void App::QueueDestroy(Node* node) {
+    _pendingDestroy.push_back(node);
+}
 
 void App::DestroyTree(Node& node) {
     // Mark first, so Destroy() called from a callback cannot queue a node freed here.

@@ -7,7 +7,9 @@ namespace engine {
 
 Behaviour::~Behaviour() = default;
 
-App& Behaviour::GetApp() const { return _node->GetApp(); }
+App& Behaviour::GetApp() const {
+    return _node->GetApp();
+}
 
 bool Behaviour::IsLive() const {
     return _enabled && _node && _node->ActiveInHierarchy() && !_node->IsDestroyed();
@@ -100,11 +102,13 @@ void Behaviour::Invoke(std::string_view name, double seconds, std::function<void
 }
 
 void Behaviour::InvokeRepeating(std::string_view operation, double seconds, double interval) {
-    GetApp().GetScheduler().AddCall(this, operation, GetApp().GetClock().Time() + seconds,
-                                    interval, nullptr);
+    GetApp().GetScheduler().AddCall(this, operation, GetApp().GetClock().Time() + seconds, interval,
+                                    nullptr);
 }
 
-void Behaviour::CancelInvoke() { GetApp().GetScheduler().CancelCalls(this); }
+void Behaviour::CancelInvoke() {
+    GetApp().GetScheduler().CancelCalls(this);
+}
 
 void Behaviour::CancelInvoke(std::string_view name) {
     GetApp().GetScheduler().CancelCalls(this, name);
@@ -118,8 +122,12 @@ int Behaviour::StartTask(std::function<bool(float)> step) {
     return GetApp().GetScheduler().AddTask(this, std::move(step));
 }
 
-void Behaviour::StopTask(int taskId) { GetApp().GetScheduler().StopTask(this, taskId); }
+void Behaviour::StopTask(int taskId) {
+    GetApp().GetScheduler().StopTask(this, taskId);
+}
 
-void Behaviour::StopAllTasks() { GetApp().GetScheduler().StopTasks(this); }
+void Behaviour::StopAllTasks() {
+    GetApp().GetScheduler().StopTasks(this);
+}
 
 }  // namespace engine

@@ -151,7 +151,9 @@ void Node::PropagateActivation(bool becameActive) {
     }
 }
 
-Mat4 Node::LocalMatrix() const { return Mat4::TRS(localPosition, localEulerAngles, localScale); }
+Mat4 Node::LocalMatrix() const {
+    return Mat4::TRS(localPosition, localEulerAngles, localScale);
+}
 
 Mat4 Node::LocalToWorld() const {
     Mat4 m = LocalMatrix();

@@ -57,10 +57,10 @@ public:
     Vec3 localPosition;
     Vec3 localEulerAngles;
     Vec3 localScale{1, 1, 1};
-    Vec2 size;                 // width and height of the node's rectangle, local units
-    Vec2 pivot{0.5f, 0.5f};    // where the position sits inside the rectangle
-    float alpha = 1;           // multiplies down the tree
-    int layer = 0;             // cameras draw the layers in their mask
+    Vec2 size;                   // width and height of the node's rectangle, local units
+    Vec2 pivot{0.5f, 0.5f};      // where the position sits inside the rectangle
+    float alpha = 1;             // multiplies down the tree
+    int layer = 0;               // cameras draw the layers in their mask
     bool raycastTarget = false;  // pointer hits stop here (handled or not)
 
     Mat4 LocalMatrix() const;

@@ -20,8 +20,8 @@ std::uint32_t Random::NextUInt() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) -
-                                                 minInclusive);
+    const auto span =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps every value equally likely.
     const std::uint32_t limit = static_cast<std::uint32_t>(-span) % span;
     std::uint32_t r;
@@ -31,7 +31,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(r % span));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() >> 8) / static_cast<float>(0xFFFFFF); }
+float Random::Value() {
+    return static_cast<float>(NextUInt() >> 8) / static_cast<float>(0xFFFFFF);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();

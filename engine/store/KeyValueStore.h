@@ -1,5 +1,77 @@
 #pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
 namespace engine {
-// Placeholder: replaced by the SQLite store.
-class KeyValueStore {};
+
+// The store file cannot be opened, is not a store, or a write failed. The
+// message names the file.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Persistent 32-bit integers and texts by key, on one SQLite file. Writes are
+// visible at once and reach the disk at Flush(): a killed process loses at
+// most what was written since the last flush, never the file. Until Open()
+// the store lives in memory only (tests). Reading a key as the other kind
+// than it was stored answers the default, like a missing key.
+//
+// The file uses SQLite's rollback journal with synchronous=FULL: every write
+// goes into one open transaction, Flush() commits it, and a transaction cut
+// short by a kill is rolled back from the journal at the next open.
+class KeyValueStore {
+public:
+    KeyValueStore();
+    ~KeyValueStore();  // flushes, swallowing errors
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens or creates the file (and its folder) and loads every value from
+    // it, replacing what memory held. A file that cannot be opened, is not a
+    // database, is damaged or holds other tables throws StoreError and is left
+    // as it was. Writes made while no file was open would be lost by the load,
+    // so Open() refuses them with StoreError instead. An open file is closed
+    // first.
+    void Open(const std::filesystem::path& file);
+    bool IsOpen() const;
+    const std::filesystem::path& File() const { return _file; }
+    // Flushes, then closes; the values stay readable in memory. The file is
+    // closed even when the flush throws.
+    void Close();
+
+    // Writes never throw: a failed disk write is reported by the next Flush(),
+    // which then rewrites the file from memory.
+    void SetInt(std::string_view key, std::int32_t value);
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    void SetString(std::string_view key, std::string_view value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Commits every write since the last flush. Throws StoreError.
+    void Flush();
+
+private:
+    struct Database;
+    using Value = std::variant<std::int32_t, std::string>;
+
+    void WriteValue(std::string_view key, const Value& value);
+    void WriteDelete(std::string_view key);
+    void NoteMemoryWrite();
+    [[noreturn]] void Fail(const std::string& reason) const;
+
+    std::filesystem::path _file;
+    std::map<std::string, Value, std::less<>> _values;
+    std::unique_ptr<Database> _db;
+    bool _memoryWrites = false;  // written while no file was open
+};
+
 }  // namespace engine

@@ -47,9 +47,9 @@ TEST_F(NodeLifecycleTest, CallbacksRunInEngineOrder) {
     n->Destroy();
     EXPECT_EQ(log.back(), "a.OnEnable") << "destroy waits for the end of the frame";
     app.Frame(STEP);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
-                                             "a.Update", "a.OnDisable", "a.OnEnable",
-                                             "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update",
+                                       "a.OnDisable", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(app.FindNode("A"), nullptr);
 }
 
@@ -64,8 +64,8 @@ TEST_F(NodeLifecycleTest, InactiveNodeAwakesOnFirstActivationOnly) {
     parent->SetActive(true);
     parent->SetActive(false);
     parent->SetActive(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable",
-                                             "c.OnEnable"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
 }
 
 TEST_F(NodeLifecycleTest, DestroyedNodeIsSkippedForTheRestOfTheFrame) {

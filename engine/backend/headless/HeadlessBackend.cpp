@@ -1,2 +1,59 @@
-// Placeholder: replaced by the headless backend.
-namespace engine {}
+#include "engine/backend/headless/HeadlessBackend.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/App.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+constexpr double FRAME_TOLERANCE = 1e-6;  // in frames: absorbs the rounding of seconds / step
+constexpr std::size_t RESERVED_ITEMS = 4096;
+constexpr std::size_t RESERVED_CAMERAS = 16;
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(double stepSeconds)
+    : _step(std::isfinite(stepSeconds) && stepSeconds > 0 ? stepSeconds : DEFAULT_STEP) {
+    _presented.items.reserve(RESERVED_ITEMS);
+    _presented.cameras.reserve(RESERVED_CAMERAS);
+}
+
+bool HeadlessBackend::Pump(App&) {
+    return !_quit;
+}
+
+double HeadlessBackend::NextStep(App&) {
+    return _step;
+}
+
+void HeadlessBackend::Present(App& app) {
+    // Copy-assignment reuses the kept capacity, so presenting does not allocate.
+    _presented = app.LastDrawList();
+    ++_presentedFrames;
+}
+
+bool HeadlessBackend::SaveScreenshot(App&, const std::filesystem::path&) {
+    return false;
+}
+
+void HeadlessBackend::RunFrames(App& app, int frames) {
+    for (int i = 0; i < frames && Pump(app); ++i) {
+        app.Frame(NextStep(app));
+        Present(app);
+    }
+}
+
+int HeadlessBackend::FramesFor(double seconds) const {
+    if (!(seconds > 0)) return 0;
+    const double frames = std::ceil(seconds / _step - FRAME_TOLERANCE);
+    return frames >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                     : static_cast<int>(frames);
+}
+
+void HeadlessBackend::Advance(App& app, double seconds) {
+    RunFrames(app, FramesFor(seconds));
+}
+
+}  // namespace engine

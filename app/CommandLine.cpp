@@ -1,0 +1,93 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace Tessaroo {
+
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& flag, const std::string& text, T minimum) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < minimum) {
+        throw std::invalid_argument(flag + " expects a number of at least " +
+                                    std::to_string(minimum) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: tessaroo [options]\n"
+           "  --size WxH          window size in pixels (default 450x800)\n"
+           "  --data-dir DIR      where the player's progress is kept\n"
+           "  --seed N            seed the random generator (replayable runs)\n"
+           "  --set KEY=VALUE     write a stored key before start (repeatable)\n"
+           "  --headless          no window: a virtual clock at 60 frames a second\n"
+           "  --frames N          with --headless: run N frames, print what happened\n"
+           "  --script FILE       with --headless: play a scenario script, exit 0 or 1\n"
+           "  --autoplay N        a bot plays N rounds, one JSON line per round\n"
+           "  --print-layout      print the screen rectangles as JSON and exit\n"
+           "  --resources DIR     load the game's files from DIR\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(flag + " expects a value");
+            return args[++i];
+        };
+        if (flag == "--headless") {
+            c.headless = true;
+        } else if (flag == "--print-layout") {
+            c.printLayout = true;
+        } else if (flag == "--help" || flag == "-h") {
+            c.help = true;
+        } else if (flag == "--frames") {
+            c.frames = ParseNumber<int>(flag, value(), 0);
+        } else if (flag == "--autoplay") {
+            c.autoplayRounds = ParseNumber<int>(flag, value(), 1);
+        } else if (flag == "--script") {
+            c.scriptFile = value();
+        } else if (flag == "--data-dir") {
+            c.dataDir = value();
+        } else if (flag == "--resources") {
+            c.resourceDir = value();
+        } else if (flag == "--seed") {
+            c.seed = ParseNumber<std::uint64_t>(flag, value(), 0);
+        } else if (flag == "--size") {
+            const std::string& text = value();
+            const auto x = text.find('x');
+            if (x == std::string::npos)
+                throw std::invalid_argument("--size expects WxH, e.g. 450x800");
+            c.width = ParseNumber<int>(flag, text.substr(0, x), 64);
+            c.height = ParseNumber<int>(flag, text.substr(x + 1), 64);
+            c.sizeGiven = true;
+        } else if (flag == "--set") {
+            const std::string& text = value();
+            const auto eq = text.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                throw std::invalid_argument("--set expects KEY=VALUE, not '" + text + "'");
+            }
+            c.storeWrites.emplace_back(text.substr(0, eq), text.substr(eq + 1));
+        } else {
+            throw std::invalid_argument("unknown option '" + flag + "'");
+        }
+    }
+    if ((c.frames || !c.scriptFile.empty()) && !c.headless) {
+        throw std::invalid_argument(
+            "--frames and --script run on the virtual clock: add --headless");
+    }
+    if (c.frames && !c.scriptFile.empty()) {
+        throw std::invalid_argument("choose one of --frames and --script");
+    }
+    return c;
+}
+
+}  // namespace Tessaroo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tessaroo {
+
+// The program's flags, parsed without side effects so a bad one is reported
+// before anything is opened or written.
+struct CommandLine {
+    bool headless = false;
+    bool printLayout = false;
+    bool help = false;
+    std::optional<int> frames;
+    std::optional<int> autoplayRounds;
+    std::string scriptFile;
+    std::string dataDir;
+    std::string resourceDir;
+    std::optional<std::uint64_t> seed;
+    int width = 450;
+    int height = 800;
+    bool sizeGiven = false;
+    std::vector<std::pair<std::string, std::string>> storeWrites;  // --set KEY=VALUE
+
+    // Throws std::invalid_argument with a message for the player.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+}  // namespace Tessaroo

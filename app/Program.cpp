@@ -1,0 +1,131 @@
+#include "app/Program.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+
+#include "app/DataFolder.h"
+#include "app/demo/DemoScene.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/App.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/EngineComponents.h"
+#include "engine/resources/Resources.h"
+#include "engine/scenario/ScenarioRunner.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Tessaroo {
+
+namespace {
+
+constexpr int DEFAULT_DEMO_FRAMES = 600;
+
+std::filesystem::path ResourceFolder(const CommandLine& c) {
+    if (!c.resourceDir.empty()) return c.resourceDir;
+    if (const char* env = std::getenv("TESSAROO_RESOURCES"); env && *env) return env;
+    return TESSAROO_RESOURCE_DIR;
+}
+
+void ApplyStoreWrites(const CommandLine& c, engine::KeyValueStore& store) {
+    for (const auto& [key, text] : c.storeWrites) {
+        int number = 0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, number);
+        if (!text.empty() && ec == std::errc() && ptr == end) {
+            store.SetInt(key, number);
+        } else {
+            store.SetString(key, text);
+        }
+    }
+    store.Flush();
+}
+
+std::size_t CountNodes(const engine::Node& node) {
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) n += CountNodes(*node.Child(i));
+    return n;
+}
+
+int RunFrames(engine::App& app, engine::HeadlessBackend& backend, int frames) {
+    for (int i = 0; i < frames && backend.Pump(app); ++i) {
+        app.Frame(backend.NextStep(app));
+        backend.Present(app);
+    }
+    std::printf("ran %d frames (%.2f s of virtual time) in scene \"%s\"\n", frames,
+                app.GetClock().Time(), app.Scenes().ActiveSceneName().c_str());
+    std::printf("  %zu nodes, %zu draw items in the last frame, %zu tweens running\n",
+                CountNodes(app.SceneRoot()) - 1, app.LastDrawList().items.size(),
+                app.Tweens().ActiveCount());
+    PrintDemoSummary(app);
+    return 0;
+}
+
+int RunScript(engine::App& app, engine::HeadlessBackend& backend, const CommandLine& c) {
+    const engine::ScenarioScript script = engine::ScenarioScript::Load(c.scriptFile);
+    engine::ScenarioRunner runner(app, backend, std::filesystem::current_path());
+    if (auto failure = runner.Run(script)) {
+        std::fprintf(stderr, "FAILED %s\n", failure->c_str());
+        return 1;
+    }
+    std::printf("passed %s: %zu steps, %d frames (%.2f s of virtual time)\n", c.scriptFile.c_str(),
+                script.steps.size(), runner.FramesRun(), app.GetClock().Time());
+    return 0;
+}
+
+}  // namespace
+
+int RunProgram(const CommandLine& c) {
+    try {
+        if (c.printLayout || c.autoplayRounds) {
+            std::fprintf(stderr,
+                         "tessaroo: %s needs the game scene, which this build does not have yet\n",
+                         c.printLayout ? "--print-layout" : "--autoplay");
+            return 2;
+        }
+        const bool scripted = !c.scriptFile.empty();
+        DataFolder data(c.dataDir, scripted);
+        engine::AppConfig config;
+        config.resourceDir = ResourceFolder(c);
+        // Scripts replay exactly; play is seeded from the clock.
+        config.seed =
+            c.seed.value_or(scripted ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
+        config.screenWidth = c.width;
+        config.screenHeight = c.height;
+        engine::App app(config);
+        engine::RegisterEngineComponents(app.Registry());
+        RegisterDemoComponents(app.Registry());
+        app.Store().Open(data.StoreFile());
+        ApplyStoreWrites(c, app.Store());
+
+        if (!c.headless) {
+            std::printf(
+                "tessaroo: this build has no window yet; running the engine's demo scene "
+                "headless for %d frames (see --help)\n",
+                DEFAULT_DEMO_FRAMES);
+        }
+        engine::HeadlessBackend backend;
+        app.Scenes().LoadScene(DEMO_SCENE);
+        // The first frame brings the start scene in; scripts begin on it.
+        app.Frame(backend.NextStep(app));
+        backend.Present(app);
+        int status = scripted ? RunScript(app, backend, c)
+                              : RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES));
+        app.Store().Flush();
+        return status;
+    } catch (const engine::ResourceError& e) {
+        std::fprintf(stderr, "tessaroo: bad game data: %s\n", e.what());
+    } catch (const engine::StoreError& e) {
+        std::fprintf(stderr, "tessaroo: cannot use the saved progress: %s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tessaroo: %s\n", e.what());
+    }
+    return 1;
+}
+
+}  // namespace Tessaroo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+class App;
+
+// What runs the frame loop: a window with real time, or none with virtual time.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Feeds input to the app; false once the program should end.
+    virtual bool Pump(App& app) = 0;
+    // Seconds the next frame advances the clock by.
+    virtual double NextStep(App& app) = 0;
+    // Shows the app's last draw list.
+    virtual void Present(App& app) = 0;
+    // Writes the last presented frame as a PNG; false where nothing is drawn.
+    virtual bool SaveScreenshot(App& app, const std::filesystem::path& file) = 0;
+};
+
+}  // namespace engine

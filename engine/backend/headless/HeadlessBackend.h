@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/backend/Backend.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+// No window: a fixed virtual time step, input only from what the caller
+// queues, and the presented draw list kept for inspection.
+class HeadlessBackend : public Backend {
+public:
+    static constexpr double DEFAULT_STEP = 1.0 / 60;
+
+    explicit HeadlessBackend(double stepSeconds = DEFAULT_STEP);
+
+    bool Pump(App& app) override;
+    double NextStep(App& app) override;
+    void Present(App& app) override;
+    bool SaveScreenshot(App& app, const std::filesystem::path& file) override;
+
+    void RequestQuit() { _quit = true; }
+    bool QuitRequested() const { return _quit; }
+    double Step() const { return _step; }
+    int PresentedFrames() const { return _presentedFrames; }
+    // A copy of the last presented list; its texts point into live components.
+    const DrawList& LastPresented() const { return _presented; }
+
+    // Pump, frame and present, n times or until a quit is requested.
+    void RunFrames(App& app, int frames);
+    // Whole frames covering the time; a hair of tolerance keeps 1.2 s at 1/60 s to 72 frames.
+    int FramesFor(double seconds) const;
+    void Advance(App& app, double seconds);
+
+private:
+    double _step;
+    bool _quit = false;
+    int _presentedFrames = 0;
+    DrawList _presented;
+};
+
+}  // namespace engine

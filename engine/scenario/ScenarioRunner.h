@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/scenario/ScenarioScript.h"
+
+namespace engine {
+
+class App;
+class Backend;
+class Node;
+
+// Plays a scenario script against a running app: input at screen points or
+// on nodes named by path, virtual time in whole frames, and expectations on
+// what a player would see and what was stored.
+class ScenarioRunner {
+public:
+    ScenarioRunner(App& app, Backend& backend, std::filesystem::path screenshotDir);
+
+    // Runs every step; on the first failing one returns its message
+    // ("<file>:<line>: <step>: <what was found>").
+    std::optional<std::string> Run(const ScenarioScript& script);
+    int FramesRun() const { return _frames; }
+
+private:
+    // Empty when the step passed, else what went wrong.
+    std::optional<std::string> RunStep(const ScenarioStep& step);
+    std::optional<std::string> PointerStep(const ScenarioStep& step);
+    std::optional<std::string> ExpectStep(const ScenarioStep& step);
+    // Either "X Y" pixels from the window's top-left or a node path.
+    std::optional<Vec2> ResolveTarget(const ScenarioStep& step, std::size_t first,
+                                      std::string& error) const;
+    void RunFrames(int count);
+    int FramesFor(double seconds) const;
+
+    App& _app;
+    Backend& _backend;
+    std::filesystem::path _screenshotDir;
+    int _frames = 0;
+};
+
+// The centre of a node's rectangle on screen, through the camera that draws
+// it; nothing when no camera draws the node.
+std::optional<Vec2> ScreenPointOfNode(App& app, const Node& node);
+
+}  // namespace engine

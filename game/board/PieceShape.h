@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "game/board/Coord.h"
+#include "game/util/FixedList.h"
+
+namespace Tessaroo {
+
+// At most this many cells: the board owns nine preview cells and nine hints.
+inline constexpr int MAX_PIECE_CELLS = 9;
+
+using CoordList = FixedList<Coord, MAX_PIECE_CELLS>;
+
+// A shape as the fit searches use it: integer offsets from the head cell in
+// piece order, with the board masks worked out once.
+class PieceShape {
+public:
+    PieceShape() = default;  // no cells: fits wherever a cell is free
+    // Offsets in piece order; more than MAX_PIECE_CELLS is a logic error and
+    // keeps only the first ones.
+    explicit PieceShape(std::span<const Coord> cells);
+
+    int CellCount() const { return static_cast<int>(_cells.size()); }
+    const CoordList& Cells() const { return _cells; }
+
+    // Head cells (bit = row * 8 + column) from which every cell lands on the board.
+    std::uint64_t ValidHeads() const { return _validHeads; }
+
+    // The cells with the head on (row, col), in piece order.
+    CoordList At(int row, int col) const;
+    CoordList At(Coord head) const { return At(head.x, head.y); }
+
+    // Every cell with its head on `head` lies on the board and is free. The
+    // head itself is not tested separately.
+    bool FitsAt(std::uint64_t occupied, Coord head) const;
+
+    // Heads that the row-major search accepts: free, and every cell free.
+    std::uint64_t FitHeads(std::uint64_t occupied) const {
+        const std::uint64_t free = ~occupied;
+        std::uint64_t fits = _validHeads & free;
+        if (fits == 0) {
+            return 0;
+        }
+        for (int i = 0; i < _downCount; ++i) {
+            fits &= free >> _down[i];
+        }
+        for (int i = 0; i < _upCount; ++i) {
+            fits &= free << _up[i];
+        }
+        return fits;
+    }
+
+private:
+    CoordList _cells;
+    std::uint64_t _validHeads = ~0ULL;
+    // Bit distances to each non-head cell, split by sign so the search has no branch.
+    std::uint8_t _down[MAX_PIECE_CELLS] = {};
+    std::uint8_t _up[MAX_PIECE_CELLS] = {};
+    int _downCount = 0;
+    int _upCount = 0;
+};
+
+}  // namespace Tessaroo

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <concepts>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "game/board/Globals.h"
+#include "game/dealing/DealResult.h"
+#include "game/dealing/DrawContext.h"
+#include "game/util/RandomRange.h"
+
+namespace Tessaroo {
+
+// Which piece types a deal offers. The state (`from`, `hasLOrN`) lives for one
+// deal, rescue attempts included. The board is asked only through a
+// predicate "does a piece of this type fit now", so the same code deals for
+// the round, the simulator and the tests.
+class DealDraw {
+public:
+    static constexpr std::array<int, 16> FROM_CHALLENGE = {0,  1,  2,  3,  5,  7,  8,  9,
+                                                           10, 11, 12, 13, 14, 18, 25, 28};
+    static constexpr std::string_view EMPTY_DRAW_LOG = "随机块出错";
+    static constexpr int RESCUE_ATTEMPTS = 10;
+    static constexpr int RESCUE_LAST_TYPE = 0;  // smallest piece, the last resort
+    static constexpr int FALLBACK_TYPES = 5;    // 0 to 4 when the list is empty
+    static constexpr int GROUP_FIRST = 14;      // the large pieces drawn at most once
+    static constexpr int GROUP_LAST = 18;       //   per deal, as a group
+    static constexpr int SINGLE_FROM = 12;      // types from here on are drawn once
+
+    using ErrorLog = std::function<void(std::string_view)>;
+
+    DealDraw() { _from.reserve(128); }
+
+    // Where the "empty draw list" error line goes; nowhere when unset.
+    void SetErrorLog(ErrorLog log) { _errorLog = std::move(log); }
+
+    // Types 0..m-1 of the score-widened range: 19 below 800, then two more per
+    // 200 points, at most 34.
+    static int GetMaxBlockType(int score);
+
+    // Starts a deal: no tickets, no large piece drawn yet.
+    void ResetDeal() {
+        _canPlaceCount = 0;
+        _from.clear();
+        _hasLOrN = false;
+    }
+
+    // One type for the current deal. Fills the tickets when empty; a type
+    // from 14 to 18 takes one ticket of each of 14..18 out the first time in
+    // a deal, any other type from 12 up takes its own ticket out.
+    template <RandomRange R>
+    int GetRandomBlock(R& random, const DrawContext& context) {
+        if (_from.empty()) {
+            Fill(context);
+        }
+        int type;
+        if (!_from.empty()) {
+            type = _from[Pick(random, _from.size())];
+        } else {
+            LogEmpty();
+            type = static_cast<int>(random.Range(0, FALLBACK_TYPES));
+        }
+        if (type >= GROUP_FIRST && type <= GROUP_LAST) {
+            if (!_hasLOrN) {
+                for (int t = GROUP_FIRST; t <= GROUP_LAST; ++t) {
+                    RemoveTicket(t);
+                }
+                _hasLOrN = true;
+            }
+        } else if (type >= SINGLE_FROM) {
+            RemoveTicket(type);
+        }
+        return type;
+    }
+
+    // Deals min(pieceCount, 3) slots in order. When none fits, one slot,
+    // chosen at random, is rebuilt up to ten times (the tenth as type 0)
+    // until it fits; each miss takes a ticket of the missed type out.
+    template <RandomRange R, std::predicate<int> CanPlace>
+    DealResult CreateMethod(R& random, const DrawContext& context, int pieceCount,
+                            CanPlace&& canPlace) {
+        ResetDeal();
+        DealResult result;
+        result.slotCount = std::clamp(pieceCount, 0, DealResult::SLOTS);
+        for (int i = 0; i < result.slotCount; ++i) {
+            const auto slot = static_cast<std::size_t>(i);
+            result.types[slot] = GetRandomBlock(random, context);
+            result.fits[slot] = canPlace(result.types[slot]);
+            if (result.fits[slot]) {
+                ++_canPlaceCount;
+            }
+        }
+        result.canPlaceCount = _canPlaceCount;
+        if (_canPlaceCount > 0 || result.slotCount == 0) {
+            return result;
+        }
+        result.rescueSlot = static_cast<int>(random.Range(0, result.slotCount));
+        const auto slot = static_cast<std::size_t>(result.rescueSlot);
+        for (int attempt = 1; attempt <= RESCUE_ATTEMPTS; ++attempt) {
+            const int type =
+                attempt < RESCUE_ATTEMPTS ? GetRandomBlock(random, context) : RESCUE_LAST_TYPE;
+            result.types[slot] = type;
+            result.fits[slot] = canPlace(type);
+            result.rescueAttempts = attempt;
+            if (result.fits[slot]) {
+                result.rescued = true;
+                break;
+            }
+            RemoveTicket(type);
+        }
+        return result;
+    }
+
+    // The revival draw: only types that fit now, each drawn ticket taken out
+    // unless it is the last one.
+    template <RandomRange R, std::predicate<int> CanPlace>
+    int GetRandomBlockCanPlace(R& random, const DrawContext& context, CanPlace&& canPlace) {
+        if (_from.empty()) {
+            FillFitting(context, canPlace);
+        }
+        if (_from.empty()) {
+            LogEmpty();
+            return 0;
+        }
+        const int type = _from[Pick(random, _from.size())];
+        if (_from.size() > 1) {
+            RemoveTicket(type);
+        }
+        return type;
+    }
+
+    // Empties the tickets so the next revival draw rebuilds them.
+    void ResetCanPlace() { _from.clear(); }
+
+    // Takes out the first ticket of `type`, if there is one.
+    void RemoveTicket(int type) {
+        auto it = std::find(_from.begin(), _from.end(), type);
+        if (it != _from.end()) {
+            _from.erase(it);
+        }
+    }
+
+    const std::vector<int>& From() const { return _from; }
+    bool HasLOrN() const { return _hasLOrN; }
+    int CanPlaceCount() const { return _canPlaceCount; }
+
+private:
+    template <RandomRange R>
+    static std::size_t Pick(R& random, std::size_t size) {
+        const int index = static_cast<int>(random.Range(0, static_cast<int>(size)));
+        return static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(size) - 1));
+    }
+
+    template <class CanPlace>
+    void FillFitting(const DrawContext& context, CanPlace& canPlace) {
+        if (context.gameType == WoodConfig::GameType::Challenge) {
+            for (int type : FROM_CHALLENGE) {
+                if (canPlace(type)) {
+                    _from.push_back(type);
+                }
+            }
+            return;
+        }
+        const int end = context.diffConfigType != 0 ? Globals::MAX_BLOCK_TYPE + 1
+                                                    : GetMaxBlockType(context.score);
+        for (int type = 0; type < end; ++type) {
+            if (canPlace(type)) {
+                _from.push_back(type);
+            }
+        }
+    }
+
+    void Fill(const DrawContext& context);
+    void LogEmpty() const {
+        if (_errorLog) {
+            _errorLog(EMPTY_DRAW_LOG);
+        }
+    }
+
+    std::vector<int> _from;
+    bool _hasLOrN = false;
+    int _canPlaceCount = 0;
+    ErrorLog _errorLog;
+};
+
+}  // namespace Tessaroo

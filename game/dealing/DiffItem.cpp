@@ -1,0 +1,10 @@
+#include "game/dealing/DiffItem.h"
+
+namespace Tessaroo {
+
+void from_json(const nlohmann::json& json, DiffItem& item) {
+    json.at("blocks").get_to(item.blocks);
+    json.at("removes").get_to(item.removes);
+}
+
+}  // namespace Tessaroo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Tessaroo {
+
+// One grade of the difficulty file.
+struct DiffItem {
+    std::vector<int> blocks;
+    std::vector<int> removes;
+
+    friend bool operator==(const DiffItem&, const DiffItem&) = default;
+};
+
+void from_json(const nlohmann::json& json, DiffItem& item);
+
+}  // namespace Tessaroo

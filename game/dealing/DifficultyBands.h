@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/dealing/gameBlockCreatedata.h"
+
+namespace Tessaroo {
+
+// The score bands of one piece pool, in file order, and the band lookup.
+class DifficultyBands {
+public:
+    DifficultyBands() = default;
+    explicit DifficultyBands(std::vector<gameBlockCreatedata> datas) : _datas(std::move(datas)) {}
+
+    // "json/ideas<pool>_gameBlockCreatedata"
+    static std::string PoolResourceName(int pool);
+    // A JSON array of bands; throws DataError naming `source`.
+    static DifficultyBands Parse(const nlohmann::json& root, std::string_view source);
+    // <resourceDir>/json/ideas<pool>_gameBlockCreatedata.json
+    static DifficultyBands LoadPool(const std::filesystem::path& resourceDir, int pool);
+
+    const std::vector<gameBlockCreatedata>& Datas() const { return _datas; }
+
+    // The first band, in file order, whose limits hold the score; null in a gap.
+    const std::vector<int>* FindBand(int score) const;
+    // A fresh copy of that band's tickets (empty in a gap): the caller may
+    // take tickets out without touching the pool.
+    std::vector<int> getBlockListByScore(int score) const;
+
+    // What the dealer expects of a pool and this one breaks: bands out of
+    // ascending order, scores from 0 up that no band covers, empty bands,
+    // types outside 0..typeCount-1. Empty when the pool is sound.
+    std::vector<std::string> Problems(int typeCount) const;
+
+private:
+    std::vector<gameBlockCreatedata> _datas;
+};
+
+}  // namespace Tessaroo

@@ -1,2 +1,0 @@
-// Placeholder until the first game code lands.
-namespace Tessaroo {}

@@ -1,0 +1,101 @@
+#include "game/util/WoodUitl.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace Tessaroo {
+
+namespace {
+
+// Index = source type; the cycles are the quarter turns of one shape.
+constexpr std::array<int, 43> ROTATE_MAP = {
+    0,                               // 0: single cell
+    2,  1,                           // 1, 2
+    4,  5,  6,  3,                   // 3 to 6
+    8,  7,                           // 7, 8
+    9,                               // 9: square
+    11, 10,                          // 10, 11
+    13, 12,                          // 12, 13
+    15, 16, 17, 14,                  // 14 to 17
+    18,                              // 18: big square
+    24, 25, 26, 23, 20, 21, 22, 19,  // 19 to 26
+    30, 29, 27, 28,                  // 27 to 30
+    33, 34, 31, 32,                  // 31 to 34
+    37, 38, 36, 35,                  // 35 to 38
+    42, 41, 39, 40,                  // 39 to 42
+};
+
+bool ParseDateParts(std::string_view text, std::array<long long, 3>& parts) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = text.find('/', start);
+        pieces.push_back(
+            text.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    if (pieces.size() < 3) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::string_view piece = pieces[i];
+        while (!piece.empty() && piece.front() == ' ') {
+            piece.remove_prefix(1);
+        }
+        while (!piece.empty() && piece.back() == ' ') {
+            piece.remove_suffix(1);
+        }
+        if (!piece.empty() && piece.front() == '+') {
+            piece.remove_prefix(1);
+        }
+        const auto result = std::from_chars(piece.data(), piece.data() + piece.size(), parts[i]);
+        if (piece.empty() || result.ec != std::errc() ||
+            result.ptr != piece.data() + piece.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int WoodUitl::GetRotateBlockType(int blockType) {
+    if (blockType < 1 || blockType >= static_cast<int>(ROTATE_MAP.size())) {
+        return blockType;
+    }
+    return ROTATE_MAP[static_cast<std::size_t>(blockType)];
+}
+
+std::string WoodUitl::GetTimeStrBySecond(double seconds) {
+    // Whole seconds toward zero, like a time span's components.
+    const long long total =
+        std::isfinite(seconds) ? static_cast<long long>(std::trunc(seconds)) : 0;
+    const long long minutes = (total / 60) % 60;
+    const long long secs = total % 60;
+    char text[32];
+    const char* sign = (minutes < 0 || secs < 0) ? "-" : "";
+    std::snprintf(text, sizeof text, "%s%02lld:%02lld", sign, std::llabs(minutes),
+                  std::llabs(secs));
+    return text;
+}
+
+bool WoodUitl::IsSameDate(std::string_view date1, std::string_view date2) {
+    std::array<long long, 3> a{};
+    std::array<long long, 3> b{};
+    if (!ParseDateParts(date1, a) || !ParseDateParts(date2, b)) {
+        return false;
+    }
+    return a == b;
+}
+
+std::string WoodUitl::BinaryReverse(std::string_view text) {
+    return std::string(text.rbegin(), text.rend());
+}
+
+}  // namespace Tessaroo
