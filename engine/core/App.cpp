@@ -43,6 +43,13 @@ App::~App() {
     DestroyTree(*_persistentRoot);
     _sceneRoot.reset();
     _persistentRoot.reset();
+    while (!_extensions.empty()) _extensions.pop_back();
+}
+
+App::ExtensionBase* App::FindExtension(const void* key) const {
+    for (const auto& [k, e] : _extensions)
+        if (k == key) return e.get();
+    return nullptr;
 }
 
 const DrawList& App::LastDrawList() const {
@@ -102,9 +109,9 @@ Node* App::FindNode(std::string_view path) const {
 
 void App::NotifyFocus(bool hasFocus) {
     _hasFocus = hasFocus;
-    std::vector<Behaviour*> live;
-    CollectLiveBehaviours(live);
-    for (Behaviour* b : live)
+    _focusBehaviours.clear();
+    CollectLiveBehaviours(_focusBehaviours);
+    for (Behaviour* b : _focusBehaviours)
         if (b->IsLive()) b->OnApplicationFocus(hasFocus);
 }
 
@@ -136,9 +143,9 @@ void App::DestroyTree(Node& node) {
 }
 
 void App::FlushDestroyed() {
-    std::vector<Node*> batch;
+    std::vector<Node*>& batch = _destroyBatch;
     while (!_pendingDestroy.empty()) {
-        batch.swap(_pendingDestroy);
+        batch.swap(_pendingDestroy);  // both keep their capacity across frames
         _pendingDestroy.clear();
         // A node inside another marked subtree goes with its ancestor.
         std::erase_if(batch, [](Node* n) { return n->_parent && n->_parent->IsDestroyed(); });

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -34,11 +36,11 @@ struct DeviceInfo {
 };
 
 struct AppConfig {
-    std::filesystem::path resourceDir;
+    std::filesystem::path resourceDir{};
     std::uint64_t seed = 1;
     int screenWidth = 720;
     int screenHeight = 1280;
-    DeviceInfo device;
+    DeviceInfo device{};
 };
 
 // The one object every engine service hangs off. A test makes a fresh App
@@ -90,6 +92,17 @@ public:
     // Called by the scene manager: swaps in a new scene tree, destroying the old one.
     void ReplaceSceneRoot(std::unique_ptr<Node> root);
 
+    // One object of type T for the life of this app, made on first use (from
+    // the App when T takes one): how the game keeps its single instances
+    // (catalogues, settings, the player's data) without global state, so a
+    // test's fresh App gets fresh ones. Freed after the scene, in reverse order.
+    template <class T>
+    T& Extension();
+    template <class T>
+    bool HasExtension() const {
+        return FindExtension(&EXTENSION_KEY<T>) != nullptr;
+    }
+
     // Engine internals used by Node and Behaviour.
     void QueueStart(Behaviour* behaviour);
     void QueueDestroy(Node* node);
@@ -97,6 +110,19 @@ public:
     void CollectLiveBehaviours(std::vector<Behaviour*>& out);
 
 private:
+    template <class T>
+    static constexpr char EXTENSION_KEY = 0;  // its address names T
+    struct ExtensionBase {
+        virtual ~ExtensionBase() = default;
+    };
+    template <class T>
+    struct ExtensionHolder : ExtensionBase {
+        template <class... Args>
+        explicit ExtensionHolder(Args&&... args) : value(std::forward<Args>(args)...) {}
+        T value;
+    };
+    ExtensionBase* FindExtension(const void* key) const;
+
     void CollectLive(Node& node, std::vector<Behaviour*>& out);
     void FlushDestroyed();
     void DestroyTree(Node& node);
@@ -120,7 +146,26 @@ private:
     std::unique_ptr<Node> _persistentRoot;
     std::vector<Behaviour*> _pendingStart;
     std::vector<Node*> _pendingDestroy;
+    std::vector<Node*> _destroyBatch;
+    std::vector<Behaviour*> _focusBehaviours;
     std::vector<Behaviour*> _frameBehaviours;  // reused each frame
+    std::vector<std::pair<const void*, std::unique_ptr<ExtensionBase>>> _extensions;
 };
+
+template <class T>
+T& App::Extension() {
+    if (auto* found = FindExtension(&EXTENSION_KEY<T>)) {
+        return static_cast<ExtensionHolder<T>*>(found)->value;
+    }
+    std::unique_ptr<ExtensionHolder<T>> made;
+    if constexpr (std::is_constructible_v<T, App&>) {
+        made = std::make_unique<ExtensionHolder<T>>(*this);
+    } else {
+        made = std::make_unique<ExtensionHolder<T>>();
+    }
+    T& value = made->value;
+    _extensions.emplace_back(&EXTENSION_KEY<T>, std::move(made));
+    return value;
+}
 
 }  // namespace engine

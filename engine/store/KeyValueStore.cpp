@@ -210,6 +210,10 @@ void KeyValueStore::Close() {
     if (failure) std::rethrow_exception(failure);
 }
 
+void KeyValueStore::Abandon() {
+    _db.reset();  // the open transaction is rolled back as the handle closes
+}
+
 void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
     auto it = _values.find(key);
     if (it == _values.end()) it = _values.emplace(std::string(key), value).first;

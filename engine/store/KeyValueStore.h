@@ -46,6 +46,9 @@ public:
     // Flushes, then closes; the values stay readable in memory. The file is
     // closed even when the flush throws.
     void Close();
+    // Closes without flushing: what was written since the last flush never
+    // reaches the file. For a program stopping on an error mid-change.
+    void Abandon();
 
     // Writes never throw: a failed disk write is reported by the next Flush(),
     // which then rewrites the file from memory.

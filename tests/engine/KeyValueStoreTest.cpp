@@ -117,6 +117,23 @@ TEST_F(KeyValueStoreTest, DestructorFlushes) {
     EXPECT_EQ(store.GetString("k"), "v");
 }
 
+TEST_F(KeyValueStoreTest, AbandonKeepsOnlyTheLastFlush) {
+    {
+        KeyValueStore store;
+        store.Open(file);
+        store.SetInt("kept", 1);
+        store.Flush();
+        store.SetInt("kept", 2);
+        store.SetString("lost", "x");
+        store.Abandon();
+        EXPECT_FALSE(store.IsOpen());
+    }
+    KeyValueStore store;
+    store.Open(file);
+    EXPECT_EQ(store.GetInt("kept"), 1);
+    EXPECT_FALSE(store.HasKey("lost"));
+}
+
 TEST_F(KeyValueStoreTest, KindMismatchAnswersTheDefault) {
     KeyValueStore store;
     store.Open(file);

@@ -99,3 +99,26 @@ TEST_F(NodeLifecycleTest, PathsAndSiblingOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counter {
+    int value = 0;
+};
+struct Bound {
+    explicit Bound(engine::App& app) : screenWidth(app.ScreenWidth()) {}
+    int screenWidth;
+};
+
+TEST(AppExtensionTest, OnePerAppMadeOnFirstUse) {
+    engine::App first{engine::AppConfig{}};
+    EXPECT_FALSE(first.HasExtension<Counter>());
+    first.Extension<Counter>().value = 5;
+    EXPECT_EQ(first.Extension<Counter>().value, 5);
+    EXPECT_EQ(&first.Extension<Counter>(), &first.Extension<Counter>());
+    EXPECT_EQ(first.Extension<Bound>().screenWidth, 720);
+    engine::App second{engine::AppConfig{}};
+    EXPECT_EQ(second.Extension<Counter>().value, 0) << "a fresh app has fresh single instances";
+}
+
+}  // namespace

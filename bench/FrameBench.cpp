@@ -1,0 +1,97 @@
+// One whole App::Frame of a busy screen: 200 active nodes drawn on a camera,
+// 50 of them under endless tweens, a behaviour updating on every tenth.
+// Allocations are counted by replacing the global allocator in this program;
+// "allocs_per_frame" must stay 0 in the steady state.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
+#include "engine/tween/TweenManager.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using engine::Node;
+
+// Nudges its node every frame, like a dragged piece following the finger.
+class Wobble : public engine::Behaviour {
+protected:
+    void Update(float dt) override { GetNode()->localPosition.x += dt; }
+};
+
+void BM_Frame(benchmark::State& state) {
+    const int nodeCount = 200;
+    const int tweenCount = static_cast<int>(state.range(0));
+    engine::App app{engine::AppConfig{}};
+    Node* cameraNode = app.SceneRoot().AddChild("Camera");
+    cameraNode->AddComponent<engine::Camera>()->orthographicSize = 640;
+    Node* canvas = app.SceneRoot().AddChild("Canvas");
+    for (int i = 0; i < nodeCount; ++i) {
+        Node* n = canvas->AddChild("N" + std::to_string(i));
+        n->localPosition = {float(i % 8) * 80 - 320, float(i / 8) * 48 - 600, 0};
+        n->size = {76, 44};
+        n->AddComponent<engine::Image>()->sprite = "Sprites/cell" + std::to_string(i % 4);
+        if (i % 5 == 0) n->AddComponent<engine::Text>()->text = std::to_string(i);
+        if (i % 10 == 0) n->AddComponent<Wobble>();
+        if (i < tweenCount) {
+            auto& tweens = app.Tweens();
+            auto tween = i % 3 == 0   ? tweens.MoveY(n, n->localPosition.y + 30, 0.5f)
+                         : i % 3 == 1 ? tweens.RotateZ(n, 90, 0.7f)
+                                      : tweens.Fade(n, 0.3f, 0.7f);
+            tween->SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutQuad);
+        }
+    }
+    // Warm up: first frames grow the reusable buffers.
+    for (int i = 0; i < 10; ++i) app.Frame(1.0 / 60);
+
+    const long before = allocations.load();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        app.Frame(1.0 / 60);
+        ++frames;
+    }
+    const long made = allocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(made) / static_cast<double>(frames) : 0;
+    state.counters["tweens"] = static_cast<double>(app.Tweens().ActiveCount());
+    state.counters["items"] = static_cast<double>(app.LastDrawList().items.size());
+}
+BENCHMARK(BM_Frame)->Name("Frame/200nodes")->Arg(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

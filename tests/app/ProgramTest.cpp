@@ -1,0 +1,94 @@
+// The program as a player or a support script runs it: exit statuses and
+// messages for bad input, and nothing written over a player's data.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+struct ProgramTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() /
+                   ("tessaroo-program-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Outcome Run(const std::string& args) const {
+        const fs::path log = dir / "output.txt";
+        const std::string command =
+            std::string("'") + TESSAROO_BINARY + "' " + args + " >'" + log.string() + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(log);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+    }
+    std::string DataDir() const { return "--data-dir '" + (dir / "data").string() + "'"; }
+};
+
+TEST_F(ProgramTest, MalformedSceneNamesItsFileAndExitsOne) {
+    const std::string broken = std::string(TESSAROO_TEST_DATA_DIR) + "/program/broken_scene";
+    const Outcome run = Run("--headless --frames 5 " + DataDir() + " --resources '" + broken + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Scenes/Demo.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("expected JSON"), std::string::npos) << run.output;
+}
+
+TEST_F(ProgramTest, MissingResourceFolderIsReported) {
+    const Outcome run = Run("--headless --frames 5 " + DataDir() + " --resources '" +
+                            (dir / "nowhere").string() + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("nowhere"), std::string::npos) << run.output;
+}
+
+TEST_F(ProgramTest, CorruptStoreIsReportedByPathAndLeftAlone) {
+    fs::create_directories(dir / "data");
+    const fs::path file = dir / "data" / "tessaroo.db";
+    const std::string garbage = "not a database, a player's file damaged by something else";
+    std::ofstream(file, std::ios::binary) << garbage;
+    const Outcome run = Run("--headless --frames 5 " + DataDir());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), garbage);
+}
+
+TEST_F(ProgramTest, BadFlagsExitTwoWithUsage) {
+    for (const char* args : {"--bogus", "--size 12", "--set NOEQUALS", "--frames 3",
+                             "--headless --frames -1", "--seed"}) {
+        SCOPED_TRACE(args);
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(ProgramTest, SetWritesIntegersAndTextsBeforeStart) {
+    const Outcome run =
+        Run("--headless --frames 2 " + DataDir() + " --set DemoTaps=5 --set Motto='wood grain'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("tapped 5 times"), std::string::npos) << run.output;
+    engine::KeyValueStore store;
+    store.Open(dir / "data" / "tessaroo.db");
+    EXPECT_EQ(store.GetInt("DemoTaps"), 5);
+    EXPECT_EQ(store.GetString("Motto"), "wood grain");
+}
+
+}  // namespace
