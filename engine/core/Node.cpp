@@ -191,7 +191,9 @@ bool Node::CallOperation(std::string_view name) {
 }
 
 void Node::Destroy() {
-    if (_destroyMarked) return;
+    // Inside a marked subtree the node goes with its ancestor; queueing it too
+    // would leave a pointer to freed memory in the queue.
+    if (IsDestroyed()) return;
     _destroyMarked = true;
     _app->QueueDestroy(this);
 }

@@ -14,6 +14,10 @@
 
 namespace Tessaroo {
 
+// A fit test by type, or by slot and type.
+template <class F>
+concept SlotPredicate = std::predicate<F&, int> || std::predicate<F&, int, int>;
+
 // Which piece types a deal offers. The state (`from`, `hasLOrN`) lives for one
 // deal, rescue attempts included. The board is asked only through a
 // predicate "does a piece of this type fit now", so the same code deals for
@@ -79,7 +83,10 @@ public:
     // Deals min(pieceCount, 3) slots in order. When none fits, one slot,
     // chosen at random, is rebuilt up to ten times (the tenth as type 0)
     // until it fits; each miss takes a ticket of the missed type out.
-    template <RandomRange R, std::predicate<int> CanPlace>
+    // canPlace(type) answers whether a type fits; a canPlace(slot, type) is
+    // called as each slot is dealt and at each rescue attempt, in that
+    // order, so the caller can build the piece right there.
+    template <RandomRange R, SlotPredicate CanPlace>
     DealResult CreateMethod(R& random, const DrawContext& context, int pieceCount,
                             CanPlace&& canPlace) {
         ResetDeal();
@@ -88,7 +95,7 @@ public:
         for (int i = 0; i < result.slotCount; ++i) {
             const auto slot = static_cast<std::size_t>(i);
             result.types[slot] = GetRandomBlock(random, context);
-            result.fits[slot] = canPlace(result.types[slot]);
+            result.fits[slot] = Fits(canPlace, i, result.types[slot]);
             if (result.fits[slot]) {
                 ++_canPlaceCount;
             }
@@ -103,7 +110,7 @@ public:
             const int type =
                 attempt < RESCUE_ATTEMPTS ? GetRandomBlock(random, context) : RESCUE_LAST_TYPE;
             result.types[slot] = type;
-            result.fits[slot] = canPlace(type);
+            result.fits[slot] = Fits(canPlace, result.rescueSlot, type);
             result.rescueAttempts = attempt;
             if (result.fits[slot]) {
                 result.rescued = true;
@@ -148,6 +155,15 @@ public:
     int CanPlaceCount() const { return _canPlaceCount; }
 
 private:
+    template <class CanPlace>
+    static bool Fits(CanPlace& canPlace, int slot, int type) {
+        if constexpr (std::predicate<CanPlace&, int, int>) {
+            return canPlace(slot, type);
+        } else {
+            return canPlace(type);
+        }
+    }
+
     template <RandomRange R>
     static std::size_t Pick(R& random, std::size_t size) {
         const int index = static_cast<int>(random.Range(0, static_cast<int>(size)));

@@ -82,6 +82,20 @@ TEST_F(NodeLifecycleTest, DestroyedNodeIsSkippedForTheRestOfTheFrame) {
                                              "b.OnDestroy"}));
 }
 
+TEST_F(NodeLifecycleTest, DestroyingAChildFromTheParentsOnDestroyIsSafe) {
+    struct Parent : Behaviour {
+        void OnDestroy() override { GetNode()->Child(0)->Destroy(); }
+    };
+    Node* parent = app.SceneRoot().AddChild("P");
+    parent->AddChild("C")->AddComponent<Recorder>(log, "c");
+    parent->AddComponent<Parent>();
+    parent->Destroy();
+    app.Frame(STEP);
+    app.Frame(STEP);
+    EXPECT_EQ(app.FindNode("P"), nullptr);
+    EXPECT_EQ(log.back(), "c.OnDestroy");
+}
+
 TEST_F(NodeLifecycleTest, PathsAndSiblingOrder) {
     Node* canvas = app.SceneRoot().AddChild("Canvas");
     Node* x = canvas->AddChild("X");

@@ -1,0 +1,196 @@
+#include "game/board/WoodGrid.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Image.h"
+#include "engine/resources/FieldSet.h"
+#include "engine/tween/TweenManager.h"
+#include "game/board/Globals.h"
+#include "game/board/GridPool.h"
+#include "game/shell/SoundSink.h"
+
+namespace Tessaroo {
+
+void WoodGrid::DescribeFields(engine::FieldSet& fields) {
+    fields.Wire("model", model);
+    fields.Wire("mesh", mesh);
+    fields.Wire("bottomShade", bottomShade);
+    fields.Wire("topShade", topShade);
+    fields.Wire("leftShade", leftShade);
+    fields.Wire("rightShade", rightShade);
+    fields.Wire("imgIceAll", imgIceAll);
+    fields.Wire("imgIceHalf", imgIceHalf);
+    fields.Wire("aniIce", aniIce);
+    fields.Wire("aniWood", aniWood);
+    fields.Wire("goIce1", goIce1);
+    fields.Wire("goIce2", goIce2);
+}
+
+void WoodGrid::Awake() {
+    ResolveParts();
+    SetShadeActive(true);
+    SetLayer(GRID_LAYER);
+}
+
+void WoodGrid::ResolveParts() {
+    if (!model) return;
+    if (!_rigidbody) _rigidbody = model->GetComponent<engine::RigidBody>();
+    if (!mesh) mesh = model->GetComponentInChildren<engine::Image>();
+}
+
+void WoodGrid::SetNodeActive(engine::Node* node, bool active) {
+    if (node) node->SetActive(active);
+}
+
+void WoodGrid::SetShadeActive(bool isShow) {
+    SetBottomShadeActive(isShow);
+    SetTopShadeActive(isShow);
+    SetLeftShadeActive(isShow);
+    SetRightShadeActive(isShow);
+}
+
+void WoodGrid::SetBottomShadeActive(bool isShow) {
+    SetNodeActive(bottomShade, isShow);
+}
+
+void WoodGrid::SetTopShadeActive(bool isShow) {
+    SetNodeActive(topShade, isShow);
+}
+
+void WoodGrid::SetLeftShadeActive(bool isShow) {
+    SetNodeActive(leftShade, isShow);
+}
+
+void WoodGrid::SetRightShadeActive(bool isShow) {
+    SetNodeActive(rightShade, isShow);
+}
+
+void WoodGrid::SetLayer(int iLayer) {
+    GetNode()->layer = iLayer;
+    // The picture may sit on a child of the model; it draws on the same layer.
+    engine::Node* parts[] = {model,       mesh ? mesh->GetNode() : nullptr,
+                             bottomShade, topShade,
+                             leftShade,   rightShade,
+                             imgIceAll,   imgIceHalf};
+    for (engine::Node* part : parts) {
+        if (part) part->layer = iLayer;
+    }
+}
+
+void WoodGrid::SetGray(bool gray) {
+    if (gray == _isGray) return;
+    _isGray = gray;
+    if (mesh) mesh->grey = gray;
+}
+
+void WoodGrid::SetIceState(int iceState) {
+    if (iIceState <= 0 && (iceState == 1 || iceState == 2) && aniIce) {
+        aniIce->SetEnabled(true);
+        aniIce->Play(STATE_ICE_MAKER);
+    }
+    iIceState = iceState;
+    SetNodeActive(imgIceAll, iceState == 2);
+    SetNodeActive(imgIceHalf, iceState == 1);
+}
+
+void WoodGrid::SetIceStateDelay(int iceState, float delay) {
+    Invoke("SetIceState", delay, [this, iceState] { SetIceState(iceState); });
+}
+
+void WoodGrid::Die(int clearIndex) {
+    if (iIceState > 0) {
+        Invoke("BreakIce", ICE_BREAK_DELAY, [this] { BreakIce(); });
+        return;
+    }
+    const double fallDelay = clearIndex % 2 == 0 ? FALL_DELAY_EVEN : FALL_DELAY_ODD;
+    Invoke("PlayDropEffect", fallDelay, [this] { PlayDropEffect(); });
+    Invoke("OnDie", DIE_DELAY, [this] { OnDie(); });
+}
+
+void WoodGrid::BreakIce() {
+    SetIceState(iIceState - 1);
+    GetApp().Extension<SoundSink>().PlaySound(AudioIndex::Ice_Broken);
+    if (aniIce) aniIce->SetEnabled(false);
+    // Switching the effects off and on again restarts them.
+    for (engine::Node* effect : {goIce1, goIce2}) {
+        SetNodeActive(effect, false);
+        SetNodeActive(effect, true);
+    }
+}
+
+void WoodGrid::PlayDropEffect() {
+    SetIceState(iIceState - 1);
+    SetShadeActive(false);
+    ResolveParts();
+    if (!_rigidbody) return;
+    _rigidbody->isKinematic = false;
+    engine::Random& random = GetApp().GetRandom();
+    // Drawn in this order, so a seeded run replays the same tumble.
+    const engine::Vec3 force{static_cast<float>(random.Range(-250, 250)),
+                             static_cast<float>(random.Range(500, 650)),
+                             static_cast<float>(random.Range(-300, -250))};
+    const float u = random.Range(0.1f, 0.9f);
+    const float v = random.Range(0.1f, 0.9f);
+    const float w = random.Range(-0.2f, 0.2f);
+    _rigidbody->AddForceAtPosition(force, GetNode()->WorldPosition() + engine::Vec3{u, v, w});
+}
+
+void WoodGrid::OnDie() {
+    CancelInvoke();
+    SetGray(false);
+    SetIceState(0);
+    _preShow = false;
+    ResolveParts();
+    if (_rigidbody) {
+        _rigidbody->isKinematic = true;
+        _rigidbody->velocity = {};
+        _rigidbody->angularVelocity = {};
+    }
+    // Transparent until the ice arrival clip fades them in again.
+    for (engine::Node* overlay : {imgIceAll, imgIceHalf}) {
+        if (!overlay) continue;
+        overlay->alpha = Globals::Color_Aphla0.a;
+        if (auto* image = overlay->GetComponent<engine::Image>()) {
+            image->color = {Globals::Color_Aphla0.r, Globals::Color_Aphla0.g,
+                            Globals::Color_Aphla0.b, 1.0f};
+        }
+    }
+    for (engine::Node* effect : {goIce1, goIce2}) {
+        if (effect && effect->ActiveSelf()) effect->SetActive(false);
+    }
+    // A reused cell must not finish an old clip or a revival raise.
+    if (aniWood) aniWood->Stop();
+    if (aniIce) aniIce->Stop();
+    GetApp().Tweens().Kill(GetNode());
+    GetNode()->localPosition.z = 0.0f;
+    if (GridPool* pool = GridPool::Instance(GetApp())) {
+        pool->Put(this);
+    } else {
+        GetNode()->Destroy();
+    }
+}
+
+void WoodGrid::PreShowClearLine() {
+    if (_preShow) return;
+    _preShow = true;
+    GetNode()->localPosition.z = PRE_SHOW_Z;
+}
+
+void WoodGrid::FinishPreShowClearLine() {
+    if (!_preShow) return;
+    _preShow = false;
+    GetNode()->localPosition.z = 0.0f;
+}
+
+void WoodGrid::PlayPutDown() {
+    if (aniWood) aniWood->Play(STATE_PUT_DOWN);
+}
+
+void WoodGrid::PlayClearPreByRevive() {
+    GetApp().Tweens().MoveZ(GetNode(), PRE_SHOW_Z, REVIVE_RAISE_TIME);
+    if (aniWood) aniWood->Play(STATE_CLEAR_PRE_REVIVE);
+}
+
+}  // namespace Tessaroo

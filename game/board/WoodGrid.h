@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Animator;
+class Image;
+class Node;
+class RigidBody;
+}  // namespace engine
+
+namespace Tessaroo {
+
+// One wooden square, in a piece or on the board: its look (normal or grey),
+// its four edge shades, its ice, and the effects of being placed, previewed
+// for clearing and cleared. Cells come from and go back to the GridPool.
+class WoodGrid : public engine::Behaviour {
+public:
+    static constexpr int GRID_LAYER = 10;
+    // Local depth of a cell raised as part of a line the preview would clear.
+    static constexpr float PRE_SHOW_Z = -0.8f;
+    static constexpr double ICE_BREAK_DELAY = 0.25;
+    static constexpr double FALL_DELAY_EVEN = 0.05;
+    static constexpr double FALL_DELAY_ODD = 0.1;
+    static constexpr double DIE_DELAY = 1.05;
+    static constexpr float REVIVE_RAISE_TIME = 0.5f;
+    // Where the model rests while the cell is not falling.
+    static constexpr engine::Vec3 MODEL_REST_POSITION{0.0f, -0.3f, 0.0f};
+    static constexpr engine::Vec3 MODEL_REST_ROTATION{-90.0f, 0.0f, 0.0f};
+
+    static constexpr const char* STATE_PUT_DOWN = "woodblock_fangzhi";
+    static constexpr const char* STATE_CLEAR_PRE_REVIVE = "woodblock_yuxiaochu_fuhuo";
+    static constexpr const char* STATE_ICE_MAKER = "Ice-Maker";
+
+    // Wired in the cell template.
+    engine::Node* model = nullptr;
+    engine::Image* mesh = nullptr;  // found under the model when not wired
+    engine::Node* bottomShade = nullptr;
+    engine::Node* topShade = nullptr;
+    engine::Node* leftShade = nullptr;
+    engine::Node* rightShade = nullptr;
+    engine::Node* imgIceAll = nullptr;
+    engine::Node* imgIceHalf = nullptr;
+    engine::Animator* aniIce = nullptr;
+    engine::Animator* aniWood = nullptr;
+    engine::Node* goIce1 = nullptr;
+    engine::Node* goIce2 = nullptr;
+
+    void SetShadeActive(bool isShow);
+    void SetBottomShadeActive(bool isShow);
+    void SetTopShadeActive(bool isShow);
+    void SetLeftShadeActive(bool isShow);
+    void SetRightShadeActive(bool isShow);
+    void SetLayer(int iLayer);
+
+    void SetGray(bool gray);
+    bool IsGray() const { return _isGray; }
+    bool IsStar() const { return _isStar; }
+
+    // 2 full ice, 1 half ice, 0 or below none. Ice appearing on a cell
+    // without ice plays its arrival.
+    void SetIceState(int iceState);
+    void SetIceStateDelay(int iceState, float delay);
+    int GetIceState() const { return iIceState; }
+
+    // A line through this cell cleared. Ice only weakens, 0.25 s later; plain
+    // wood falls in the wave of its clear index and is back in the pool 1.05 s
+    // after the call.
+    void Die(int clearIndex);
+    void BreakIce();
+    // The fall: a random push at a random point, then free physics.
+    void PlayDropEffect();
+    // Back to the pool, with everything a fall or a round changed undone.
+    // Pending delayed calls are dropped, so a cell reset early never comes
+    // back a second time.
+    void OnDie();
+
+    void PreShowClearLine();
+    void FinishPreShowClearLine();
+    bool IsPreShow() const { return _preShow; }
+
+    void PlayPutDown();
+    void PlayClearPreByRevive();
+
+    engine::RigidBody* Body() const { return _rigidbody; }
+
+    void DescribeFields(engine::FieldSet& fields) override;
+
+protected:
+    void Awake() override;
+
+private:
+    void ResolveParts();
+    static void SetNodeActive(engine::Node* node, bool active);
+
+    engine::RigidBody* _rigidbody = nullptr;
+    bool _isGray = false;
+    bool _preShow = false;
+    bool _isStar = false;  // star cells are switched off in this game
+    int iIceState = 0;
+};
+
+}  // namespace Tessaroo

@@ -1,0 +1,13 @@
+#include "game/shell/GameComponents.h"
+
+#include "game/board/BoardComponents.h"
+
+namespace Tessaroo {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    // One call per folder whose behaviours prefab and scene data may name;
+    // each folder keeps its own list beside its classes.
+    RegisterBoardComponents(registry);
+}
+
+}  // namespace Tessaroo
