@@ -29,7 +29,9 @@ const char* CommandLine::Usage() {
            "  --set KEY=VALUE     write a stored key before start (repeatable)\n"
            "  --headless          no window: a virtual clock at 60 frames a second\n"
            "  --frames N          with --headless: run N frames, print what happened\n"
-           "  --script FILE       with --headless: play a scenario script, exit 0 or 1\n"
+           "  --script FILE       play a scenario script on the virtual clock, exit 0 or 1\n"
+           "                      (in the window unless --headless)\n"
+           "  --shots DIR         with --script: save its screenshots in DIR\n"
            "  --autoplay N        a bot plays N rounds, one JSON line per round\n"
            "  --print-layout      print the screen rectangles as JSON and exit\n"
            "  --resources DIR     load the game's files from DIR\n";
@@ -55,6 +57,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.autoplayRounds = ParseNumber<int>(flag, value(), 1);
         } else if (flag == "--script") {
             c.scriptFile = value();
+        } else if (flag == "--shots") {
+            c.shotsDir = value();
         } else if (flag == "--data-dir") {
             c.dataDir = value();
         } else if (flag == "--resources") {
@@ -80,9 +84,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option '" + flag + "'");
         }
     }
-    if ((c.frames || !c.scriptFile.empty()) && !c.headless) {
-        throw std::invalid_argument(
-            "--frames and --script run on the virtual clock: add --headless");
+    if (c.frames && !c.headless) {
+        throw std::invalid_argument("--frames runs on the virtual clock: add --headless");
+    }
+    if (!c.shotsDir.empty() && c.scriptFile.empty()) {
+        throw std::invalid_argument("--shots names where a --script saves its screenshots");
     }
     if (c.frames && !c.scriptFile.empty()) {
         throw std::invalid_argument("choose one of --frames and --script");

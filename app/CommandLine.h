@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<int> frames;
     std::optional<int> autoplayRounds;
     std::string scriptFile;
+    std::string shotsDir;  // where a script's screenshots go; empty: the current folder
     std::string dataDir;
     std::string resourceDir;
     std::optional<std::uint64_t> seed;

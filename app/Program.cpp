@@ -6,10 +6,15 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/DataFolder.h"
 #include "app/demo/DemoScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/NoDisplayError.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -19,6 +24,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenManager.h"
+#include "game/shell/GameComponents.h"
 
 namespace Tessaroo {
 
@@ -66,15 +72,65 @@ int RunFrames(engine::App& app, engine::HeadlessBackend& backend, int frames) {
     return 0;
 }
 
-int RunScript(engine::App& app, engine::HeadlessBackend& backend, const CommandLine& c) {
+std::filesystem::path ShotsFolder(const CommandLine& c) {
+    if (c.shotsDir.empty()) return std::filesystem::current_path();
+    std::error_code ec;
+    std::filesystem::create_directories(c.shotsDir, ec);
+    if (ec) {
+        throw std::runtime_error("cannot make the screenshot folder " + c.shotsDir + ": " +
+                                 ec.message());
+    }
+    return c.shotsDir;
+}
+
+int RunScript(engine::App& app, engine::Backend& backend, const CommandLine& c) {
     const engine::ScenarioScript script = engine::ScenarioScript::Load(c.scriptFile);
-    engine::ScenarioRunner runner(app, backend, std::filesystem::current_path());
+    engine::ScenarioRunner runner(app, backend, ShotsFolder(c));
     if (auto failure = runner.Run(script)) {
         std::fprintf(stderr, "FAILED %s\n", failure->c_str());
         return 1;
     }
     std::printf("passed %s: %zu steps, %d frames (%.2f s of virtual time)\n", c.scriptFile.c_str(),
                 script.steps.size(), runner.FramesRun(), app.GetClock().Time());
+    return 0;
+}
+
+// Starts the scene and runs the first frame, which brings it in; scripts begin on it.
+void StartScene(engine::App& app, engine::Backend& backend) {
+    app.Scenes().LoadScene(DEMO_SCENE);
+    app.Frame(backend.NextStep(app));
+    backend.Present(app);
+}
+
+int RunHeadless(engine::App& app, const CommandLine& c) {
+    engine::HeadlessBackend backend;
+    StartScene(app, backend);
+    return c.scriptFile.empty() ? RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES))
+                                : RunScript(app, backend, c);
+}
+
+int RunWindow(engine::App& app, const CommandLine& c) {
+    engine::SdlOptions options;
+    options.width = c.width;
+    options.height = c.height;
+    options.virtualClock = !c.scriptFile.empty();
+    std::unique_ptr<engine::SdlBackend> window;
+    try {
+        window = std::make_unique<engine::SdlBackend>(app, options);
+    } catch (const engine::NoDisplayError& e) {
+        std::fprintf(stderr,
+                     "tessaroo: %s\n"
+                     "  To run without a window: tessaroo --headless --frames 600, or\n"
+                     "  tessaroo --headless --script FILE (see --help)\n",
+                     e.what());
+        return 1;
+    }
+    StartScene(app, *window);
+    if (!c.scriptFile.empty()) return RunScript(app, *window, c);
+    while (window->Pump(app)) {
+        app.Frame(window->NextStep(app));
+        window->Present(app);
+    }
     return 0;
 }
 
@@ -99,25 +155,22 @@ int RunProgram(const CommandLine& c) {
         config.screenHeight = c.height;
         engine::App app(config);
         engine::RegisterEngineComponents(app.Registry());
+        RegisterGameComponents(app.Registry());
         RegisterDemoComponents(app.Registry());
         app.Store().Open(data.StoreFile());
         ApplyStoreWrites(c, app.Store());
 
-        if (!c.headless) {
-            std::printf(
-                "tessaroo: this build has no window yet; running the engine's demo scene "
-                "headless for %d frames (see --help)\n",
-                DEFAULT_DEMO_FRAMES);
+        try {
+            const int status = c.headless ? RunHeadless(app, c) : RunWindow(app, c);
+            // However the run ended (the last frame, a script, closing the window), progress is
+            // kept.
+            app.Store().Flush();
+            return status;
+        } catch (...) {
+            // A run stopped by an error keeps the last flushed progress, not a half-made change.
+            app.Store().Abandon();
+            throw;
         }
-        engine::HeadlessBackend backend;
-        app.Scenes().LoadScene(DEMO_SCENE);
-        // The first frame brings the start scene in; scripts begin on it.
-        app.Frame(backend.NextStep(app));
-        backend.Present(app);
-        int status = scripted ? RunScript(app, backend, c)
-                              : RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES));
-        app.Store().Flush();
-        return status;
     } catch (const engine::ResourceError& e) {
         std::fprintf(stderr, "tessaroo: bad game data: %s\n", e.what());
     } catch (const engine::StoreError& e) {

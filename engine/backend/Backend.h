@@ -16,7 +16,10 @@ public:
     virtual double NextStep(App& app) = 0;
     // Shows the app's last draw list.
     virtual void Present(App& app) = 0;
-    // Writes the last presented frame as a PNG; false where nothing is drawn.
+    // Whether frames become pictures (a window does; headless runs do not).
+    virtual bool Draws() const = 0;
+    // Writes the last presented frame as a PNG; false where nothing is drawn
+    // or the file could not be written.
     virtual bool SaveScreenshot(App& app, const std::filesystem::path& file) = 0;
 };
 

@@ -129,12 +129,11 @@ std::optional<std::string> ScenarioRunner::RunStep(const ScenarioStep& step) {
     if (kind == "expect") return ExpectStep(step);
     if (kind == "screenshot") {
         if (auto e = needs(1)) return e;
+        // Headless runs draw nothing, so there the step does nothing.
+        if (!_backend.Draws()) return std::nullopt;
         const auto file = _screenshotDir / w[1];
-        if (!_backend.SaveScreenshot(_app, file)) {
-            // Headless runs draw nothing; the step is a no-op there by design.
-            return std::nullopt;
-        }
-        return std::nullopt;
+        if (_backend.SaveScreenshot(_app, file)) return std::nullopt;
+        return "could not write " + file.string();
     }
     return "unknown step '" + kind + "'";
 }

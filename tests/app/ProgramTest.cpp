@@ -70,6 +70,24 @@ TEST_F(ProgramTest, CorruptStoreIsReportedByPathAndLeftAlone) {
     EXPECT_EQ(kept.str(), garbage);
 }
 
+TEST_F(ProgramTest, RunStoppedByBadDataKeepsOnlyFlushedProgress) {
+    const fs::path script = dir / "stops.txt";
+    std::ofstream(script) << "set HalfMade 7\nload NoSuchScene\n";
+    {
+        engine::KeyValueStore store;
+        store.Open(dir / "data" / "tessaroo.db");
+        store.SetInt("Flushed", 1);
+        store.Flush();
+    }
+    const Outcome run = Run("--headless " + DataDir() + " --script '" + script.string() + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Scenes/NoSuchScene"), std::string::npos) << run.output;
+    engine::KeyValueStore store;
+    store.Open(dir / "data" / "tessaroo.db");
+    EXPECT_EQ(store.GetInt("Flushed"), 1);
+    EXPECT_FALSE(store.HasKey("HalfMade"));
+}
+
 TEST_F(ProgramTest, BadFlagsExitTwoWithUsage) {
     for (const char* args : {"--bogus", "--size 12", "--set NOEQUALS", "--frames 3",
                              "--headless --frames -1", "--seed"}) {

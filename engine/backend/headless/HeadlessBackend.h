@@ -18,6 +18,7 @@ public:
     bool Pump(App& app) override;
     double NextStep(App& app) override;
     void Present(App& app) override;
+    bool Draws() const override { return false; }
     bool SaveScreenshot(App& app, const std::filesystem::path& file) override;
 
     void RequestQuit() { _quit = true; }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/backend/sdl/PixelImage.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// The grey look of disabled and locked things: each colour replaced by its
+// brightness (Rec. 601 weights), alpha kept.
+void MakeGrey(PixelImage& image);
+Color GreyColor(Color color);
+
+}  // namespace engine

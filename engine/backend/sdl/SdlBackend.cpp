@@ -1,0 +1,267 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/backend/sdl/NoDisplayError.h"
+#include "engine/backend/sdl/PngFile.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlPainter.h"
+#include "engine/core/App.h"
+#include "engine/input/InputRouter.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int MINIMUM_WINDOW_SIDE = 64;
+
+bool DrawsOffScreen(const std::string& driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(App& app, SdlOptions options) : _options(std::move(options)) {
+    if (!(_options.step > 0)) _options.step = 1.0 / 60;
+    _step = _options.virtualClock ? _options.step : FramePacer::TARGET_FRAME_SECONDS;
+    try {
+        OpenVideo();
+        OpenWindow();
+        SyncScreenSize(app);
+        _painter = std::make_unique<SdlPainter>(_renderer, app);
+        if (!_options.virtualClock && _options.audioDriver != "none") {
+            _audio = std::make_unique<SdlAudioDevice>(app.Audio(), _options.audioDriver);
+            if (!_audio->IsOpen()) {
+                std::fprintf(stderr, "tessaroo: no sound device (%s); playing silently\n",
+                             _audio->Problem().c_str());
+            }
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+SdlBackend::~SdlBackend() {
+    Close();
+}
+
+void SdlBackend::Close() {
+    _audio.reset();
+    _painter.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    _renderer = nullptr;
+    _window = nullptr;
+    if (_videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _videoOpen = false;
+    // Subsystems count their users: another window may still need SDL.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+void SdlBackend::OpenVideo() {
+    const char* fromEnvironment = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool asked = !_options.videoDriver.empty() || (fromEnvironment && *fromEnvironment);
+    // A casual game should not switch off the desktop's compositor.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!_options.videoDriver.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, _options.videoDriver.c_str(),
+                                SDL_HINT_OVERRIDE);
+    }
+    const bool failed = SDL_InitSubSystem(SDL_INIT_VIDEO) != 0;
+    if (!_options.videoDriver.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (failed) {
+        throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() +
+                             ")");
+    }
+    _videoOpen = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    _videoDriver = driver ? driver : "";
+    // SDL falls back to drawing off screen; nobody could see or touch that window.
+    if (!asked && DrawsOffScreen(_videoDriver)) {
+        const char* display = std::getenv("DISPLAY");
+        throw NoDisplayError(
+            "no display to open a window on (DISPLAY is " +
+            (display && *display ? "'" + std::string(display) + "'" : std::string("not set")) +
+            ", and SDL found only its '" + _videoDriver + "' driver)");
+    }
+}
+
+void SdlBackend::OpenWindow() {
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (_options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, _options.width, _options.height, flags);
+    if (!_window) {
+        throw NoDisplayError(std::string("cannot open a window (") + SDL_GetError() + ")");
+    }
+    SDL_SetWindowMinimumSize(_window, MINIMUM_WINDOW_SIDE, MINIMUM_WINDOW_SIDE);
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
+    if (_options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    _renderer = SDL_CreateRenderer(_window, -1, rendererFlags);
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) {
+        throw std::runtime_error(std::string("cannot draw in the window (") + SDL_GetError() + ")");
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_renderer, &info);
+    _rendererName = info.name ? info.name : "";
+    _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+double SdlBackend::Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+WindowMetrics SdlBackend::Metrics() const {
+    WindowMetrics m;
+    SDL_GetWindowSize(_window, &m.windowWidth, &m.windowHeight);
+    if (SDL_GetRendererOutputSize(_renderer, &m.pixelWidth, &m.pixelHeight) != 0) {
+        m.pixelWidth = m.windowWidth;
+        m.pixelHeight = m.windowHeight;
+    }
+    return m;
+}
+
+void SdlBackend::SyncScreenSize(App& app) {
+    const WindowMetrics m = Metrics();
+    if (m.pixelWidth > 0 && m.pixelHeight > 0) app.SetScreenSize(m.pixelWidth, m.pixelHeight);
+}
+
+bool SdlBackend::AudioOpen() const {
+    return _audio && _audio->IsOpen();
+}
+
+void SdlBackend::RequestQuit() {
+    _quitRequested = true;
+}
+
+void SdlBackend::BeginQuit(App& app) {
+    if (_quitting) return;
+    _quitting = true;
+    // The game saves on focus loss, as a phone would pause it; this frame delivers it.
+    if (app.HasFocus()) app.Input().Focus(false);
+}
+
+void SdlBackend::Handle(App& app, const SDL_Event& event) {
+    using Kind = InputAction::Kind;
+    const InputAction action = _input.Translate(event, Metrics());
+    switch (action.kind) {
+        case Kind::None:
+            return;
+        case Kind::PointerDown:
+        case Kind::PointerMove:
+        case Kind::PointerUp:
+        case Kind::Back:
+        case Kind::Focus:
+            if (_options.virtualClock) return;
+            if (action.kind == Kind::PointerDown) {
+                app.Input().PointerDown(action.pointerId, action.position);
+            } else if (action.kind == Kind::PointerMove) {
+                app.Input().PointerMove(action.pointerId, action.position);
+            } else if (action.kind == Kind::PointerUp) {
+                app.Input().PointerUp(action.pointerId, action.position);
+            } else if (action.kind == Kind::Back) {
+                app.Input().BackKey();
+            } else {
+                app.Input().Focus(action.hasFocus);
+            }
+            _inputThisFrame = true;
+            return;
+        case Kind::Resize:
+            SyncScreenSize(app);
+            break;
+        case Kind::Redraw:
+            break;
+        case Kind::DeviceReset:
+            _painter->DropTextures();
+            break;
+        case Kind::Quit:
+            _quitRequested = true;
+            return;
+    }
+    _redraw = true;
+    _pacer.Wake();
+}
+
+bool SdlBackend::Pump(App& app) {
+    // The frame that delivered the quit's focus loss has run.
+    if (_quitting) return false;
+    _inputThisFrame = false;
+    if (!_options.virtualClock) {
+        const double wait = _pacer.WaitBefore(Now());
+        const int milliseconds = static_cast<int>(wait * 1000);
+        if (_pacer.Idle() && wait > 0) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, std::max(1, milliseconds))) Handle(app, event);
+        } else if (milliseconds > 0) {
+            SDL_Delay(static_cast<Uint32>(milliseconds));
+        }
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(app, event);
+    if (_quitRequested) BeginQuit(app);
+    _step = _options.virtualClock ? _options.step : _pacer.BeginFrame(Now());
+    return true;
+}
+
+double SdlBackend::NextStep(App&) {
+    return _step;
+}
+
+void SdlBackend::Draw() {
+    _painter->Paint(_snapshot, _snapshot.Width(), _snapshot.Height());
+}
+
+void SdlBackend::Present(App& app) {
+    const DrawList& list = app.LastDrawList();
+    const int width = app.ScreenWidth(), height = app.ScreenHeight();
+    const bool changed =
+        _options.virtualClock || _redraw || !_snapshot.Matches(list, width, height);
+    if (!_options.virtualClock) _pacer.EndFrame(changed, _inputThisFrame);
+    if (!changed) return;
+    _snapshot.Take(list, width, height);
+    Draw();
+    SDL_RenderPresent(_renderer);
+    _redraw = false;
+    ++_drawnFrames;
+}
+
+std::optional<PixelImage> SdlBackend::ReadFrame() {
+    if (!_snapshot.Taken()) return std::nullopt;
+    // What was presented is gone from the back buffer; the kept frame draws it again.
+    Draw();
+    PixelImage image;
+    if (SDL_GetRendererOutputSize(_renderer, &image.width, &image.height) != 0 || image.Empty()) {
+        return std::nullopt;
+    }
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             image.width * 4) != 0) {
+        std::fprintf(stderr, "tessaroo: cannot read the window's pixels (%s)\n", SDL_GetError());
+        return std::nullopt;
+    }
+    // A screenshot is what the eye saw: the window has no see-through parts.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+bool SdlBackend::SaveScreenshot(App&, const std::filesystem::path& file) {
+    const std::optional<PixelImage> image = ReadFrame();
+    if (!image) {
+        std::fprintf(stderr, "tessaroo: no frame drawn yet to save as %s\n", file.c_str());
+        return false;
+    }
+    if (!WritePng(file, *image)) {
+        std::fprintf(stderr, "tessaroo: cannot write the screenshot %s\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/backend/Backend.h"
+#include "engine/backend/sdl/FramePacer.h"
+#include "engine/backend/sdl/FrameSnapshot.h"
+#include "engine/backend/sdl/PixelImage.h"
+#include "engine/backend/sdl/SdlInput.h"
+
+namespace engine {
+
+class SdlAudioDevice;
+class SdlPainter;
+
+struct SdlOptions {
+    std::string title = "Tessaroo";
+    int width = 450;  // window size in screen points
+    int height = 800;
+    // Scripts: fixed steps, every frame drawn, no sound, and the window's own
+    // input ignored (the script is the player). A quit request still ends it.
+    bool virtualClock = false;
+    double step = 1.0 / 60;
+    bool hidden = false;
+    bool vsync = true;
+    std::string videoDriver;  // empty: SDL's choice (SDL_VIDEODRIVER still applies)
+    std::string audioDriver;  // empty: SDL's choice; "none" opens no device
+};
+
+// The game in a window: SDL's renderer draws the app's draw list, its audio
+// device mixes the pool, and mouse, touch, keys, focus and quit requests
+// become the engine's input. A quit request (window closed, SIGTERM, SIGINT)
+// is delivered as a focus loss; the frame after that, Pump answers false.
+// Frames whose picture would not change are not drawn, and after a quiet
+// spell the loop sleeps until an event or a timer's tick.
+class SdlBackend : public Backend {
+public:
+    // Opens the window (and the audio device) and sizes the app's screen to
+    // its pixels. Throws NoDisplayError when there is no display to open it on.
+    // The app must outlive the backend: textures are looked up through it.
+    SdlBackend(App& app, SdlOptions options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool Pump(App& app) override;
+    double NextStep(App& app) override;
+    void Present(App& app) override;
+    bool Draws() const override { return true; }
+    bool SaveScreenshot(App& app, const std::filesystem::path& file) override;
+
+    // Asks for the same orderly end as closing the window.
+    void RequestQuit();
+    // The last presented frame read back from the renderer; nothing before the first.
+    std::optional<PixelImage> ReadFrame();
+
+    bool AudioOpen() const;
+    bool Vsync() const { return _vsync; }
+    const std::string& RendererName() const { return _rendererName; }
+    const std::string& VideoDriver() const { return _videoDriver; }
+    // Frames actually drawn; the others looked the same as the one on screen.
+    int DrawnFrames() const { return _drawnFrames; }
+    bool Idle() const { return _pacer.Idle(); }
+
+private:
+    void OpenVideo();
+    void OpenWindow();
+    void Close();
+    void Handle(App& app, const SDL_Event& event);
+    void BeginQuit(App& app);
+    void SyncScreenSize(App& app);
+    WindowMetrics Metrics() const;
+    void Draw();
+    static double Now();
+
+    SdlOptions _options;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlPainter> _painter;
+    std::unique_ptr<SdlAudioDevice> _audio;
+    SdlInputTranslator _input;
+    FramePacer _pacer;
+    FrameSnapshot _snapshot;
+    std::string _rendererName;
+    std::string _videoDriver;
+    bool _vsync = false;
+    bool _videoOpen = false;
+    double _step = 0;
+    bool _inputThisFrame = false;
+    bool _redraw = true;
+    bool _quitRequested = false;
+    bool _quitting = false;
+    int _drawnFrames = 0;
+};
+
+}  // namespace engine

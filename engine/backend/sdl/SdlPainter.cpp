@@ -1,0 +1,195 @@
+#include "engine/backend/sdl/SdlPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/FillShape.h"
+#include "engine/backend/sdl/FrameSnapshot.h"
+#include "engine/backend/sdl/Greyscale.h"
+#include "engine/backend/sdl/SpriteFit.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t RESERVED_VERTICES = 16384;
+// Texts drawn within this of their atlas's size are put on whole pixels, which keeps them sharp.
+constexpr float SNAP_SCALE_TOLERANCE = 0.02f;
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color VertexColor(Color c, float alpha) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(alpha)};
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, App& app)
+    : _renderer(renderer), _sprites(renderer, app), _fonts(renderer, app) {
+    _vertices.reserve(RESERVED_VERTICES);
+    _unitTriangles.reserve(64);
+    _glyphs.reserve(256);
+}
+
+void SdlPainter::DropTextures() {
+    _sprites.DropTextures();
+    _fonts.DropTextures();
+}
+
+SDL_Vertex SdlPainter::Vertex(Vec2 screen, SDL_Color color, Vec2 texture) const {
+    return {{screen.x, _screenHeight - screen.y}, color, {texture.x, texture.y}};
+}
+
+void SdlPainter::Use(SDL_Texture* texture, bool opaque) {
+    if (texture != _batchTexture || opaque != _batchOpaque) Flush();
+    _batchTexture = texture;
+    _batchOpaque = opaque;
+}
+
+void SdlPainter::Flush() {
+    if (_vertices.empty()) return;
+    // Opaque quads skip blending: reading back what lies under them is most
+    // of a software renderer's cost for a full-screen background.
+    const SDL_BlendMode mode = _batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (_batchTexture) {
+        SDL_SetTextureBlendMode(_batchTexture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, mode);
+    }
+    SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(),
+                       static_cast<int>(_vertices.size()), nullptr, 0);
+    _vertices.clear();
+}
+
+void SdlPainter::Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight) {
+    _screenHeight = screenHeight;
+    const DrawList& list = frame.List();
+    // Clearing is the one full-screen pass that costs next to nothing; when
+    // the first camera clears the whole screen anyway, its colour is the clear.
+    Color background{0, 0, 0, 1};
+    bool firstClearDone = false;
+    if (!list.cameras.empty() && list.cameras[0].clearsScreen) {
+        const Rect& r = list.cameras[0].pixelRect;
+        if (r.x <= 0 && r.y <= 0 && r.x + r.w >= screenWidth && r.y + r.h >= screenHeight) {
+            background = list.cameras[0].clearColor;
+            firstClearDone = true;
+        }
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g),
+                           Channel(background.b), 255);
+    SDL_RenderClear(_renderer);
+    std::size_t next = 0;
+    for (std::size_t c = 0; c < list.cameras.size(); ++c) {
+        BeginCamera(list.cameras[c], !(c == 0 && firstClearDone));
+        for (; next < list.items.size() && list.items[next].cameraIndex <= static_cast<int>(c);
+             ++next) {
+            const DrawItem& item = list.items[next];
+            if (item.cameraIndex != static_cast<int>(c)) continue;
+            if (item.kind == DrawKind::Text) {
+                PaintText(item, frame.BoxSize(next));
+            } else {
+                PaintSprite(item);
+            }
+        }
+    }
+    Flush();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlPainter::BeginCamera(const DrawCamera& camera, bool clear) {
+    Flush();
+    const Rect& r = camera.pixelRect;
+    const int left = static_cast<int>(std::lround(r.x));
+    const int right = static_cast<int>(std::lround(r.x + r.w));
+    const int top = static_cast<int>(std::lround(_screenHeight - (r.y + r.h)));
+    const int bottom = static_cast<int>(std::lround(_screenHeight - r.y));
+    const SDL_Rect clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(_renderer, &clip);
+    if (clear && camera.clearsScreen) {
+        const Color& k = camera.clearColor;
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, Channel(k.r), Channel(k.g), Channel(k.b), 255);
+        SDL_RenderFillRect(_renderer, &clip);
+    }
+}
+
+void SdlPainter::PaintSprite(const DrawItem& item) {
+    const SpriteTextures::Found sprite = _sprites.Get(item.spriteId, item.grey);
+    const SDL_Color color = VertexColor(item.grey ? GreyColor(item.color) : item.color, item.alpha);
+    Affine2 t = item.transform;
+    if (sprite.texture && item.preserveAspect) {
+        t = FitToAspect(t, static_cast<float>(sprite.width), static_cast<float>(sprite.height));
+    }
+    _unitTriangles.clear();
+    AppendFillTriangles(item.fillAmount, item.fillMethod, item.fillOrigin, item.fillClockwise,
+                        _unitTriangles);
+    if (_unitTriangles.empty()) return;
+    Use(sprite.texture, color.a == 255 && (!sprite.texture || sprite.opaque));
+    for (const Vec2& u : _unitTriangles) {
+        _vertices.push_back(Vertex(t.Apply(u), color, {u.x, 1 - u.y}));
+    }
+}
+
+void SdlPainter::PaintText(const DrawItem& item, Vec2 boxSize) {
+    if (!item.text || item.text->empty() || item.fontSize <= 0) return;
+    const Affine2& t = item.transform;
+    const float screenWidth = std::hypot(t.a, t.b);
+    const float screenHeight = std::hypot(t.c, t.d);
+    if (!(screenWidth > 0 && screenHeight > 0)) return;
+    // Texts lay out in their node's own units; without a node, in screen pixels.
+    if (!(boxSize.x > 0 && boxSize.y > 0)) boxSize = {screenWidth, screenHeight};
+    const float pixelsPerUnit = screenHeight / boxSize.y;
+    const float targetPixels = item.fontSize * pixelsPerUnit;
+    if (targetPixels < 1) return;
+    const SdlFontCache::Baked baked = _fonts.AtlasFor(static_cast<int>(std::lround(targetPixels)));
+    if (!baked.atlas) return;
+    const GlyphAtlas& atlas = *baked.atlas;
+    TextBox box;
+    box.width = boxSize.x;
+    box.height = boxSize.y;
+    box.scale = static_cast<float>(item.fontSize) / atlas.PixelSize();
+    box.alignment = item.alignment;
+    _glyphs.clear();
+    LayOutText(*item.text, atlas, _fonts.Face(), box, _glyphs);
+    if (_glyphs.empty()) return;
+
+    const float glyphScale = targetPixels / atlas.PixelSize();
+    const bool upright = std::fabs(t.b) < 1e-4f && std::fabs(t.c) < 1e-4f && t.a > 0 && t.d > 0;
+    const bool snap =
+        upright && std::fabs(glyphScale - 1) < SNAP_SCALE_TOLERANCE &&
+        std::fabs(screenWidth / boxSize.x - pixelsPerUnit) < SNAP_SCALE_TOLERANCE * pixelsPerUnit;
+    const SDL_Color color = VertexColor(item.color, item.alpha);
+    const float atlasW = static_cast<float>(atlas.Width());
+    const float atlasH = static_cast<float>(atlas.Height());
+    Use(baked.texture, false);
+    for (const GlyphQuad& q : _glyphs) {
+        const float s0 = q.x0 / atlasW, s1 = q.x1 / atlasW;
+        const float t0 = q.y0 / atlasH, t1 = q.y1 / atlasH;
+        Vec2 bottomLeft = t.Apply({q.left / boxSize.x, q.bottom / boxSize.y});
+        Vec2 bottomRight = t.Apply({q.right / boxSize.x, q.bottom / boxSize.y});
+        Vec2 topRight = t.Apply({q.right / boxSize.x, q.top / boxSize.y});
+        Vec2 topLeft = t.Apply({q.left / boxSize.x, q.top / boxSize.y});
+        if (snap) {
+            // The glyph's top-left on a whole pixel, its size exactly the atlas's.
+            const float x = std::round(topLeft.x);
+            const float y = _screenHeight - std::round(_screenHeight - topLeft.y);
+            const float w = static_cast<float>(q.x1 - q.x0);
+            const float h = static_cast<float>(q.y1 - q.y0);
+            topLeft = {x, y};
+            topRight = {x + w, y};
+            bottomLeft = {x, y - h};
+            bottomRight = {x + w, y - h};
+        }
+        const SDL_Vertex v0 = Vertex(bottomLeft, color, {s0, t1});
+        const SDL_Vertex v1 = Vertex(bottomRight, color, {s1, t1});
+        const SDL_Vertex v2 = Vertex(topRight, color, {s1, t0});
+        const SDL_Vertex v3 = Vertex(topLeft, color, {s0, t0});
+        _vertices.insert(_vertices.end(), {v0, v1, v2, v0, v2, v3});
+    }
+}
+
+}  // namespace engine

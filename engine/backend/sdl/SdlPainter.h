@@ -1,0 +1,52 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/backend/sdl/SdlFontCache.h"
+#include "engine/backend/sdl/SpriteTextures.h"
+#include "engine/backend/sdl/TextLayout.h"
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class App;
+class FrameSnapshot;
+
+// Draws a kept frame with an SDL renderer: each camera's rectangle cleared
+// and clipped, then its items in order as triangles through the unit-to-screen
+// transform (y flipped, as SDL counts down from the top). Consecutive items on
+// the same texture go out in one call.
+class SdlPainter {
+public:
+    SdlPainter(SDL_Renderer* renderer, App& app);
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    // Draws into the renderer's target; the caller presents.
+    void Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight);
+    void DropTextures();
+
+private:
+    void BeginCamera(const DrawCamera& camera, bool clear);
+    void PaintSprite(const DrawItem& item);
+    void PaintText(const DrawItem& item, Vec2 boxSize);
+    // Starts a new batch when the texture or the blending changes.
+    void Use(SDL_Texture* texture, bool opaque);
+    void Flush();
+    SDL_Vertex Vertex(Vec2 screen, SDL_Color color, Vec2 texture) const;
+
+    SDL_Renderer* _renderer;
+    SpriteTextures _sprites;
+    SdlFontCache _fonts;
+    int _screenHeight = 0;
+    std::vector<SDL_Vertex> _vertices;
+    SDL_Texture* _batchTexture = nullptr;
+    bool _batchOpaque = false;
+    std::vector<Vec2> _unitTriangles;
+    std::vector<GlyphQuad> _glyphs;
+};
+
+}  // namespace engine

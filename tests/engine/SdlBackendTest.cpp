@@ -1,0 +1,420 @@
+// The window backend end to end, drawing off screen through SDL's dummy video
+// driver (no display needed): frames are read back and their pixels checked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioPool.h"
+#include "engine/backend/sdl/NoDisplayError.h"
+#include "engine/backend/sdl/PngFile.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/input/InputRouter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "tests/engine/PixelCamera.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::PixelImage;
+using engine::Vec2;
+using testing_support::AddRect;
+
+constexpr int WIDTH = 200, HEIGHT = 100;
+constexpr double STEP = 1.0 / 60;
+
+using Rgb = std::array<int, 3>;
+
+class FocusLog : public engine::Behaviour {
+public:
+    std::vector<bool> seen;
+
+protected:
+    void OnApplicationFocus(bool hasFocus) override { seen.push_back(hasFocus); }
+};
+
+struct SdlBackendTest : ::testing::Test {
+    fs::path resources = fs::temp_directory_path() /
+                         ("tessaroo-sdl-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<engine::SdlBackend> window;
+    engine::Camera* camera = nullptr;
+
+    void SetUp() override {
+        fs::create_directories(resources / "Sprites");
+        fs::create_directories(resources / "Fonts");
+        fs::copy_file(fs::path(TESSAROO_RESOURCE_DIR) / "Fonts" / "DejaVuSans.ttf",
+                      resources / "Fonts" / "DejaVuSans.ttf");
+        // Four colours, one a quarter: red top-left, green top-right, blue and white below.
+        // (8 x 8: SDL's software renderer misreads some 2 x 2 textures.)
+        PixelImage quads;
+        quads.width = quads.height = 8;
+        const std::uint8_t corners[4][4] = {
+            {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const auto* c = corners[(x >= 4) + 2 * (y >= 4)];
+                quads.rgba.insert(quads.rgba.end(), c, c + 4);
+            }
+        }
+        ASSERT_TRUE(engine::WritePng(resources / "Sprites" / "quads.png", quads));
+        engine::AppConfig config;
+        config.resourceDir = resources;
+        config.screenWidth = 1;  // the window sets the real size
+        config.screenHeight = 1;
+        app = std::make_unique<engine::App>(config);
+        window = Open(false);
+        camera = testing_support::AddPixelCamera(*app, "Camera");
+        camera->clearColor = {0, 0, 1, 1};
+    }
+    void TearDown() override {
+        window.reset();
+        app.reset();
+        fs::remove_all(resources);
+    }
+
+    std::unique_ptr<engine::SdlBackend> Open(bool virtualClock, const std::string& audio = "none") {
+        engine::SdlOptions options;
+        options.width = WIDTH;
+        options.height = HEIGHT;
+        options.hidden = true;
+        options.vsync = false;
+        options.videoDriver = "dummy";
+        options.audioDriver = audio;
+        options.virtualClock = virtualClock;
+        return std::make_unique<engine::SdlBackend>(*app, options);
+    }
+
+    engine::Image* Quad(const std::string& name, Vec2 centre, Vec2 size, Color color,
+                        const std::string& sprite = "") {
+        engine::Node* node = AddRect(app->SceneRoot(), name, centre, size);
+        auto* image = node->AddComponent<engine::Image>();
+        image->color = color;
+        image->sprite = sprite;
+        return image;
+    }
+
+    PixelImage Show() {
+        app->Frame(STEP);
+        window->Present(*app);
+        auto frame = window->ReadFrame();
+        EXPECT_TRUE(frame);
+        return frame ? *frame : PixelImage{};
+    }
+};
+
+// A pixel counted from the top-left, as a screenshot shows it.
+Rgb At(const PixelImage& image, int x, int y) {
+    const std::uint8_t* p = image.Pixel(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+#define EXPECT_RGB(image, x, y, ...)                                                    \
+    do {                                                                                \
+        const Rgb actual = At(image, x, y), wanted = Rgb{__VA_ARGS__};                  \
+        for (int k = 0; k < 3; ++k)                                                     \
+            EXPECT_NEAR(actual[k], wanted[k], 3) << "pixel (" << x << ", " << y << ")"; \
+    } while (0)
+
+TEST_F(SdlBackendTest, TheWindowSizesTheScreenAndTheCameraClearsIt) {
+    EXPECT_EQ(app->ScreenWidth(), WIDTH);
+    EXPECT_EQ(app->ScreenHeight(), HEIGHT);
+    EXPECT_EQ(window->VideoDriver(), "dummy");
+    const PixelImage frame = Show();
+    ASSERT_EQ(frame.width, WIDTH);
+    ASSERT_EQ(frame.height, HEIGHT);
+    EXPECT_RGB(frame, 0, 0, 0, 0, 255);
+    EXPECT_RGB(frame, WIDTH - 1, HEIGHT - 1, 0, 0, 255);
+}
+
+TEST_F(SdlBackendTest, PlainQuadsLandWhereTheScreenSaysWithYUp) {
+    // 20 x 20 around (50, 25): 25 pixels up from the bottom is row 75 from the top.
+    Quad("Red", {50, 25}, {20, 20}, {1, 0, 0, 1});
+    const PixelImage frame = Show();
+    EXPECT_RGB(frame, 50, 75, 255, 0, 0);
+    EXPECT_RGB(frame, 41, 66, 255, 0, 0);
+    EXPECT_RGB(frame, 58, 83, 255, 0, 0);
+    EXPECT_RGB(frame, 50, 25, 0, 0, 255);  // mirrored: nothing there
+    EXPECT_RGB(frame, 38, 75, 0, 0, 255);
+    EXPECT_RGB(frame, 50, 87, 0, 0, 255);
+}
+
+TEST_F(SdlBackendTest, AlphaBlendsAndLaterItemsDrawOnTop) {
+    Quad("Under", {100, 50}, {100, 60}, {1, 0, 0, 1});
+    Quad("Over", {100, 50}, {40, 20}, {1, 1, 1, 0.5f});
+    const PixelImage frame = Show();
+    EXPECT_RGB(frame, 100, 50, 255, 128, 128);
+    EXPECT_RGB(frame, 60, 50, 255, 0, 0);
+}
+
+TEST_F(SdlBackendTest, SpritesAreUprightAndTheirGreyLookIsGrey) {
+    Quad("Sprite", {50, 50}, {80, 80}, {1, 1, 1, 1}, "Sprites/quads");
+    engine::Image* grey = Quad("Grey", {150, 50}, {80, 80}, {1, 1, 1, 1}, "Sprites/quads");
+    grey->grey = true;
+    const PixelImage frame = Show();
+    // Corners well inside each quarter, away from the smoothing between them.
+    EXPECT_RGB(frame, 15, 15, 255, 0, 0);
+    EXPECT_RGB(frame, 85, 15, 0, 255, 0);
+    EXPECT_RGB(frame, 15, 85, 0, 0, 255);
+    EXPECT_RGB(frame, 85, 85, 255, 255, 255);
+    EXPECT_RGB(frame, 115, 15, 76, 76, 76);
+    EXPECT_RGB(frame, 185, 15, 149, 149, 149);
+    EXPECT_RGB(frame, 115, 85, 28, 28, 28);
+    EXPECT_RGB(frame, 185, 85, 255, 255, 255);
+}
+
+TEST_F(SdlBackendTest, TintAndPreserveAspectApplyToSprites) {
+    engine::Image* tinted =
+        Quad("Tinted", {50, 50}, {80, 80}, {0.5f, 0.5f, 0.5f, 1}, "Sprites/quads");
+    (void)tinted;
+    engine::Image* fitted = Quad("Fitted", {150, 50}, {80, 40}, {1, 1, 1, 1}, "Sprites/quads");
+    fitted->preserveAspect = true;
+    const PixelImage frame = Show();
+    EXPECT_RGB(frame, 85, 85, 128, 128, 128);
+    // A square sprite in an 80 x 40 box: 40 x 40 in its middle, clear either side.
+    EXPECT_RGB(frame, 120, 50, 0, 0, 255);
+    EXPECT_RGB(frame, 180, 50, 0, 0, 255);
+    EXPECT_RGB(frame, 134, 34, 255, 0, 0);
+    EXPECT_RGB(frame, 166, 66, 255, 255, 255);
+}
+
+TEST_F(SdlBackendTest, MissingSpriteIsReportedOnceAndDrawnPlain) {
+    Quad("Lost", {50, 50}, {40, 40}, {0, 1, 0, 1}, "Sprites/nowhere");
+    ::testing::internal::CaptureStderr();
+    const PixelImage first = Show();
+    Show();
+    app->Frame(STEP);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_RGB(first, 50, 50, 0, 255, 0);
+    const std::string path = (resources / "Sprites" / "nowhere").string();
+    const auto at = err.find(path);
+    EXPECT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(path, at + 1), std::string::npos) << "reported more than once:\n" << err;
+}
+
+TEST_F(SdlBackendTest, FillAmountShowsPartOfTheImage) {
+    engine::Image* bar = Quad("Bar", {100, 50}, {100, 20}, {1, 0, 0, 1});
+    bar->fillAmount = 0.25f;
+    engine::Image* dial = Quad("Dial", {30, 50}, {40, 40}, {0, 1, 0, 1});
+    dial->fillMethod = engine::FillMethod::Radial360;
+    dial->fillAmount = 0.5f;
+    dial->fillOrigin = 2;  // from the top, clockwise: the right half
+    const PixelImage frame = Show();
+    EXPECT_RGB(frame, 55, 50, 255, 0, 0);
+    EXPECT_RGB(frame, 70, 50, 255, 0, 0);
+    EXPECT_RGB(frame, 80, 50, 0, 0, 255);
+    EXPECT_RGB(frame, 140, 50, 0, 0, 255);
+    EXPECT_RGB(frame, 40, 40, 0, 255, 0);
+    EXPECT_RGB(frame, 20, 40, 0, 0, 255);
+}
+
+TEST_F(SdlBackendTest, RotatedQuadsTurnAboutTheirPivot) {
+    engine::Image* bar = Quad("Bar", {100, 50}, {80, 10}, {1, 1, 0, 1});
+    bar->GetNode()->localEulerAngles.z = 90;
+    const PixelImage frame = Show();
+    EXPECT_RGB(frame, 100, 20, 255, 255, 0);
+    EXPECT_RGB(frame, 100, 80, 255, 255, 0);
+    EXPECT_RGB(frame, 70, 50, 0, 0, 255);
+    EXPECT_RGB(frame, 130, 50, 0, 0, 255);
+}
+
+TEST_F(SdlBackendTest, EachCameraClearsAndClipsToItsViewport) {
+    engine::Node* overlayNode = app->SceneRoot().AddChild("Overlay");
+    overlayNode->localPosition = {WIDTH / 2.0f, HEIGHT / 2.0f, 10};
+    overlayNode->layer = 5;
+    auto* overlay = overlayNode->AddComponent<engine::Camera>();
+    overlay->orthographicSize = HEIGHT / 2.0f;
+    overlay->depth = 1;
+    overlay->viewport = {0.5f, 0, 0.5f, 1};
+    overlay->clearColor = {0, 1, 0, 1};
+    overlay->cullingMask = 1u << 5;
+    camera->cullingMask = 1u;
+    // The overlay camera draws a quad wider than its viewport; it is cut at the viewport's edge.
+    engine::Image* wide = Quad("Wide", {WIDTH / 2.0f, HEIGHT / 2.0f}, {400, 20}, {1, 0, 0, 1});
+    wide->GetNode()->layer = 5;
+    const PixelImage frame = Show();
+    EXPECT_RGB(frame, 20, 20, 0, 0, 255);  // the left half is the first camera's
+    EXPECT_RGB(frame, 180, 20, 0, 255, 0);
+    EXPECT_RGB(frame, 150, 50, 255, 0, 0);
+    EXPECT_RGB(frame, 50, 50, 0, 0, 255);
+}
+
+TEST_F(SdlBackendTest, TextIsDrawnInsideItsBoxAndAligned) {
+    camera->clearColor = {0, 0, 0, 1};
+    engine::Node* node = AddRect(app->SceneRoot(), "Label", {100, 50}, {180, 40});
+    auto* text = node->AddComponent<engine::Text>();
+    text->text = "Hello";
+    text->fontSize = 24;
+    text->color = {1, 1, 1, 1};
+    text->alignment = engine::TextAlignment::Left;
+    PixelImage frame = Show();
+    int lit = 0, minX = WIDTH, maxX = 0, minY = HEIGHT, maxY = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            if (At(frame, x, y)[0] < 128) continue;
+            ++lit;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    EXPECT_GT(lit, 100);
+    // Left-aligned in the box from x 10 to 190, vertically about the middle.
+    EXPECT_GE(minX, 10);
+    EXPECT_LE(minX, 14);
+    EXPECT_LT(maxX, 90);
+    EXPECT_GE(minY, 30);
+    EXPECT_LE(maxY, 70);
+    EXPECT_NEAR((minY + maxY) / 2.0, 50, 3);
+
+    text->alignment = engine::TextAlignment::Right;
+    frame = Show();
+    int rightmost = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            if (At(frame, x, y)[0] >= 128) rightmost = std::max(rightmost, x);
+    EXPECT_LE(rightmost, 190);
+    EXPECT_GE(rightmost, 185);
+}
+
+TEST_F(SdlBackendTest, UnchangedFramesAreNotDrawnAndTheLoopGoesIdle) {
+    engine::Image* box = Quad("Box", {50, 50}, {20, 20}, {1, 0, 0, 1});
+    app->Frame(STEP);
+    window->Present(*app);
+    const int drawn = window->DrawnFrames();
+    for (int i = 0; i < engine::FramePacer::QUIET_FRAMES_BEFORE_IDLE; ++i) {
+        ASSERT_TRUE(window->Pump(*app));
+        app->Frame(window->NextStep(*app));
+        window->Present(*app);
+    }
+    EXPECT_EQ(window->DrawnFrames(), drawn);
+    EXPECT_TRUE(window->Idle());
+    // The kept frame still reads back as what is on screen.
+    EXPECT_RGB(*window->ReadFrame(), 50, 50, 255, 0, 0);
+
+    box->color = {0, 1, 0, 1};
+    ASSERT_TRUE(window->Pump(*app));
+    app->Frame(window->NextStep(*app));
+    window->Present(*app);
+    EXPECT_EQ(window->DrawnFrames(), drawn + 1);
+    EXPECT_FALSE(window->Idle());
+    EXPECT_RGB(*window->ReadFrame(), 50, 50, 0, 255, 0);
+}
+
+TEST_F(SdlBackendTest, RealTimeStepsAreMeasuredAndClamped) {
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(window->Pump(*app));
+        const double step = window->NextStep(*app);
+        EXPECT_GT(step, 0);
+        EXPECT_LE(step, engine::FramePacer::MAX_STEP_SECONDS);
+        // Asking again does not measure again.
+        EXPECT_EQ(window->NextStep(*app), step);
+        app->Frame(step);
+        window->Present(*app);
+    }
+}
+
+TEST_F(SdlBackendTest, MouseEventsReachTheAppAsScreenPoints) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 30;
+    down.button.y = 80;
+    SDL_PushEvent(&down);
+    ASSERT_TRUE(window->Pump(*app));
+    app->Frame(window->NextStep(*app));
+    EXPECT_TRUE(app->Input().IsPointerDown());
+    EXPECT_EQ(app->Input().PointerPosition(), (Vec2{30, 20}));
+}
+
+TEST_F(SdlBackendTest, QuitIsAFocusLossThenTheEnd) {
+    auto* log = app->SceneRoot().AddChild("Log")->AddComponent<FocusLog>();
+    app->Frame(STEP);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    ASSERT_TRUE(window->Pump(*app));  // this frame still runs, to deliver the focus loss
+    app->Frame(window->NextStep(*app));
+    window->Present(*app);
+    EXPECT_EQ(log->seen, std::vector<bool>{false});
+    EXPECT_FALSE(window->Pump(*app));
+    EXPECT_FALSE(window->Pump(*app));
+
+    // RequestQuit ends the same way.
+    window = Open(false);
+    window->RequestQuit();
+    EXPECT_TRUE(window->Pump(*app));
+    app->Frame(window->NextStep(*app));
+    EXPECT_FALSE(window->Pump(*app));
+}
+
+TEST_F(SdlBackendTest, ScriptsRunOnFixedStepsAndIgnoreTheWindowsInput) {
+    window = Open(true);
+    Quad("Box", {50, 50}, {20, 20}, {1, 0, 0, 1});
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&down);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(window->Pump(*app));
+        EXPECT_DOUBLE_EQ(window->NextStep(*app), STEP);
+        app->Frame(window->NextStep(*app));
+        window->Present(*app);
+    }
+    EXPECT_FALSE(app->Input().IsPointerDown());
+    EXPECT_EQ(window->DrawnFrames(), 3);  // every frame, changed or not
+    EXPECT_FALSE(window->AudioOpen());
+}
+
+TEST_F(SdlBackendTest, ScreenshotWritesTheFrameAsPng) {
+    EXPECT_FALSE(window->SaveScreenshot(*app, resources / "none.png"));  // nothing drawn yet
+    Quad("Red", {50, 25}, {20, 20}, {1, 0, 0, 1});
+    app->Frame(STEP);
+    window->Present(*app);
+    ASSERT_TRUE(window->SaveScreenshot(*app, resources / "shot.png"));
+    std::string error;
+    const auto shot = engine::LoadPng(resources / "shot.png", error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->width, WIDTH);
+    EXPECT_EQ(shot->height, HEIGHT);
+    EXPECT_RGB(*shot, 50, 75, 255, 0, 0);
+    EXPECT_RGB(*shot, 150, 50, 0, 0, 255);
+    EXPECT_EQ(shot->Pixel(0, 0)[3], 255);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(window->SaveScreenshot(*app, resources / "no-folder" / "shot.png"));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("no-folder"), std::string::npos);
+}
+
+TEST_F(SdlBackendTest, AudioDeviceMixesThePoolWhileOpen) {
+    window.reset();
+    window = Open(false, "dummy");
+    ASSERT_TRUE(window->AudioOpen());
+    EXPECT_TRUE(app->Audio().DeviceMixing());
+    window.reset();
+    EXPECT_FALSE(app->Audio().DeviceMixing());
+}
+
+TEST(SdlBackendDisplay, NoUsableDisplayIsAnError) {
+    engine::App app(engine::AppConfig{});
+    engine::SdlOptions options;
+    options.videoDriver = "no-such-driver";
+    try {
+        engine::SdlBackend window(app, options);
+        FAIL() << "opened a window without a display";
+    } catch (const engine::NoDisplayError& e) {
+        EXPECT_NE(std::string(e.what()).find("no display"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The kept copy of the frame on screen: what counts as the same picture, and
+// that it outlives the components it was taken from.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/FrameSnapshot.h"
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+
+namespace {
+
+using engine::DrawItem;
+using engine::DrawKind;
+using engine::DrawList;
+
+struct SdlFrameSnapshotTest : ::testing::Test {
+    std::string label = "Taps: 3";
+    DrawList list;
+
+    void SetUp() override {
+        list.cameras.push_back({nullptr, {0, 0, 450, 800}, {0.1f, 0.2f, 0.3f, 1}, true});
+        DrawItem box;
+        box.spriteId = 4;
+        box.transform = {100, 0, 0, 100, 50, 60};
+        box.color = {0.8f, 0.6f, 0.4f, 1};
+        list.items.push_back(box);
+        DrawItem text;
+        text.kind = DrawKind::Text;
+        text.text = &label;
+        text.fontSize = 36;
+        text.transform = {200, 0, 0, 40, 10, 10};
+        list.items.push_back(text);
+    }
+};
+
+TEST_F(SdlFrameSnapshotTest, TheSameListMatchesAndAnyVisibleChangeDoesNot) {
+    engine::FrameSnapshot snapshot;
+    EXPECT_FALSE(snapshot.Matches(list, 450, 800));  // nothing kept yet
+    snapshot.Take(list, 450, 800);
+    EXPECT_TRUE(snapshot.Matches(list, 450, 800));
+    EXPECT_FALSE(snapshot.Matches(list, 800, 450));
+
+    const std::vector<std::pair<const char*, std::function<void(DrawList&)>>> changes = {
+        {"moved", [](DrawList& l) { l.items[0].transform.tx += 0.5f; }},
+        {"turned", [](DrawList& l) { l.items[0].transform.b = 0.01f; }},
+        {"faded", [](DrawList& l) { l.items[0].alpha = 0.99f; }},
+        {"recoloured", [](DrawList& l) { l.items[0].color.g = 0.5f; }},
+        {"other sprite", [](DrawList& l) { l.items[0].spriteId = 5; }},
+        {"greyed", [](DrawList& l) { l.items[0].grey = true; }},
+        {"filled less", [](DrawList& l) { l.items[0].fillAmount = 0.5f; }},
+        {"fill origin", [](DrawList& l) { l.items[0].fillOrigin = 1; }},
+        {"fill method", [](DrawList& l) { l.items[0].fillMethod = engine::FillMethod::Radial360; }},
+        {"fill direction", [](DrawList& l) { l.items[0].fillClockwise = false; }},
+        {"aspect", [](DrawList& l) { l.items[0].preserveAspect = true; }},
+        {"font size", [](DrawList& l) { l.items[1].fontSize = 37; }},
+        {"alignment", [](DrawList& l) { l.items[1].alignment = engine::TextAlignment::Left; }},
+        {"camera", [](DrawList& l) { l.items[1].cameraIndex = 1; }},
+        {"clear colour", [](DrawList& l) { l.cameras[0].clearColor.b = 0.4f; }},
+        {"viewport", [](DrawList& l) { l.cameras[0].pixelRect.w = 400; }},
+        {"no clear", [](DrawList& l) { l.cameras[0].clearsScreen = false; }},
+        {"one item more", [](DrawList& l) { l.items.push_back(l.items[0]); }},
+        {"one item less", [](DrawList& l) { l.items.pop_back(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        DrawList changed = list;
+        change(changed);
+        EXPECT_FALSE(snapshot.Matches(changed, 450, 800));
+    }
+}
+
+TEST_F(SdlFrameSnapshotTest, TextsAreComparedAndKeptByContent) {
+    engine::FrameSnapshot snapshot;
+    snapshot.Take(list, 450, 800);
+    // The component's string changes in place: same pointer, new picture.
+    label = "Taps: 4";
+    EXPECT_FALSE(snapshot.Matches(list, 450, 800));
+    EXPECT_EQ(*snapshot.List().items[1].text, "Taps: 3");
+    // A different string with the same words is the same picture.
+    std::string copy = "Taps: 3";
+    DrawList other = list;
+    other.items[1].text = &copy;
+    EXPECT_TRUE(snapshot.Matches(other, 450, 800));
+
+    snapshot.Take(list, 450, 800);
+    label.assign(100, 'x');  // the old text is gone from the component
+    EXPECT_EQ(*snapshot.List().items[1].text, "Taps: 4");
+    EXPECT_NE(snapshot.List().items[1].text, &label);
+}
+
+TEST_F(SdlFrameSnapshotTest, KeepsEachTextBoxSizeAndForgetsTheNodes) {
+    engine::App app(engine::AppConfig{});
+    engine::Node* node = app.SceneRoot().AddChild("Label");
+    node->size = {400, 60};
+    list.items[1].node = node;
+    engine::FrameSnapshot snapshot;
+    snapshot.Take(list, 450, 800);
+    EXPECT_EQ(snapshot.List().items[1].node, nullptr);
+    EXPECT_EQ(snapshot.BoxSize(1), (engine::Vec2{400, 60}));
+    EXPECT_TRUE(snapshot.Matches(list, 450, 800));
+    // A text box of another size lays its text out anew, even under the same transform.
+    node->size = {200, 30};
+    EXPECT_FALSE(snapshot.Matches(list, 450, 800));
+}
+
+}  // namespace

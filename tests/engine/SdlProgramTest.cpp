@@ -1,0 +1,89 @@
+// The program with a window: what it says without a display, and a script
+// played in a real (off-screen) window saving screenshots.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/backend/sdl/PngFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SdlProgramTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() /
+                   ("tessaroo-window-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program with an environment prefix; answers its exit status and output.
+    std::pair<int, std::string> Run(const std::string& environment, const std::string& args) const {
+        const fs::path log = dir / "output.txt";
+        // A window that somehow opens must not hang the suite.
+        const std::string command = "env " + environment + " timeout 60 '" + TESSAROO_BINARY +
+                                    "' " + args + " >'" + log.string() + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(log);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+    }
+    std::string DataDir() const { return "--data-dir '" + (dir / "data").string() + "'"; }
+};
+
+TEST_F(SdlProgramTest, WithoutADisplayItSaysSoAndPointsToHeadless) {
+    for (const char* environment :
+         {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+          // Unasked, SDL falls back to drawing off screen: that is no window either.
+          "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent"}) {
+        SCOPED_TRACE(environment);
+        const auto [status, output] = Run(environment, DataDir());
+        EXPECT_EQ(status, 1) << output;
+        EXPECT_NE(output.find("no display"), std::string::npos) << output;
+        EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+    }
+}
+
+TEST_F(SdlProgramTest, ScriptInTheWindowSavesScreenshotsOfWhatItShows) {
+    const fs::path shots = dir / "shots";
+    const std::string script =
+        fs::path(TESSAROO_RESOURCE_DIR).parent_path() / "tests" / "visual" / "demo_shots.txt";
+    const auto [status, output] =
+        Run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+            "--script '" + script + "' --shots '" + shots.string() + "' --size 360x640");
+    ASSERT_EQ(status, 0) << output;
+    std::string error;
+    const auto start = engine::LoadPng(shots / "demo-start.png", error);
+    ASSERT_TRUE(start) << error;
+    const auto hop = engine::LoadPng(shots / "demo-hop.png", error);
+    ASSERT_TRUE(hop) << error;
+    EXPECT_TRUE(fs::exists(shots / "demo-landed.png"));
+    ASSERT_EQ(start->width, 360);
+    ASSERT_EQ(start->height, 640);
+    // 640 pixels show 1280 units: the 220-unit box is 110 pixels around the middle;
+    // at the top of its hop it has risen 40 units, 20 pixels.
+    const auto isBox = [](const engine::PixelImage& image, int x, int y) {
+        const std::uint8_t* p = image.Pixel(x, y);
+        return std::abs(p[0] - 217) <= 3 && std::abs(p[1] - 158) <= 3 && std::abs(p[2] - 92) <= 3;
+    };
+    EXPECT_TRUE(isBox(*start, 180, 320));
+    EXPECT_TRUE(isBox(*start, 180, 372));
+    EXPECT_FALSE(isBox(*start, 180, 260));
+    EXPECT_TRUE(isBox(*hop, 180, 270));
+    EXPECT_FALSE(isBox(*hop, 180, 372));
+}
+
+TEST_F(SdlProgramTest, ShotsNeedAScript) {
+    const auto [status, output] = Run("", "--shots '" + dir.string() + "'");
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_NE(output.find("--script"), std::string::npos) << output;
+}
+
+}  // namespace
