@@ -7,7 +7,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DTESSAROO_WERROR=ON
 endif
 
-.PHONY: setup build play test bench test-asan format clean
+.PHONY: setup build play test bench test-asan art format clean
 
 setup:
 	@scripts/setup --quiet
@@ -29,6 +29,11 @@ test-asan: setup
 
 bench: build
 	@for b in $(BUILD)/bench/*; do echo "== $$b"; $$b; done
+
+# Regenerates resources/Sprites and resources/Sounds from tools/art and tools/sound.
+art: build
+	$(BUILD)/tessaroo-art
+	$(BUILD)/tessaroo-sound
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -1,0 +1,127 @@
+// tessaroo-art: paints the game's sprites from their editable source, so
+// the PNGs under resources/Sprites are always made, never hand-edited.
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ArtError.h"
+#include "ArtOptions.h"
+#include "SpriteRenderer.h"
+#include "SpriteSource.h"
+
+#ifndef TESSAROO_ART_SOURCE
+#define TESSAROO_ART_SOURCE "tools/art/sprites.json"
+#endif
+#ifndef TESSAROO_SPRITE_DIR
+#define TESSAROO_SPRITE_DIR "resources/Sprites"
+#endif
+
+using namespace Tessaroo::Art;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    const std::vector<char> old{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+    return old.size() == bytes.size() &&
+           std::equal(old.begin(), old.end(), bytes.begin(),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// Written beside the target and renamed over it, so a reader never sees half a file.
+void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    const fs::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw ArtError(temp.string() + ": cannot write");
+    }
+    std::error_code error;
+    fs::rename(temp, file, error);
+    if (error) throw ArtError(file.string() + ": cannot replace (" + error.message() + ")");
+}
+
+int Paint(const ArtOptions& options) {
+    std::vector<SpritePlan> plans = SpriteSource::Load(options.source);
+    for (const std::string& name : options.only) {
+        const bool known = std::any_of(plans.begin(), plans.end(),
+                                       [&](const SpritePlan& s) { return s.name == name; });
+        if (!known) throw ArtError(options.source + ": no sprite named \"" + name + "\"");
+    }
+    if (!options.only.empty()) {
+        std::erase_if(plans, [&](const SpritePlan& s) { return !options.only.contains(s.name); });
+    }
+    if (options.list) {
+        for (const SpritePlan& plan : plans) {
+            std::cout << plan.name << " " << plan.width << "x" << plan.height << "\n";
+        }
+        return 0;
+    }
+    std::error_code error;
+    fs::create_directories(options.out, error);
+    if (error) throw ArtError(options.out + ": cannot create (" + error.message() + ")");
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> written{0};
+    std::mutex failureMutex;
+    std::string failure;
+    auto work = [&] {
+        for (std::size_t i = next++; i < plans.size(); i = next++) {
+            try {
+                const std::vector<std::uint8_t> png = RenderSprite(plans[i]).EncodePng();
+                const fs::path file = fs::path(options.out) / (plans[i].name + ".png");
+                if (!SameBytes(file, png)) {
+                    WriteFile(file, png);
+                    ++written;
+                }
+            } catch (const std::exception& e) {
+                const std::lock_guard lock(failureMutex);
+                if (failure.empty()) failure = e.what();
+            }
+        }
+    };
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned i = 0; i < count; ++i) workers.emplace_back(work);
+    }
+    if (!failure.empty()) throw ArtError(failure);
+    std::cout << "tessaroo-art: " << plans.size() << " sprites, " << written << " changed, in "
+              << options.out << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ArtOptions options;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto problem =
+            ArtOptions::Parse(args, TESSAROO_ART_SOURCE, TESSAROO_SPRITE_DIR, options)) {
+        std::cerr << "tessaroo-art: " << *problem << "\n" << ArtOptions::Usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << ArtOptions::Usage();
+        return 0;
+    }
+    try {
+        return Paint(options);
+    } catch (const std::exception& e) {
+        std::cerr << "tessaroo-art: " << e.what() << "\n";
+        return 1;
+    }
+}
