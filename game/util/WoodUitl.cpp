@@ -6,7 +6,39 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Node.h"
+#include "game/board/WoodConfig.h"
+#include "game/util/GreyShow.h"
+
 namespace Tessaroo {
+
+void WoodUitl::LogError(const WoodConfig& config, std::string_view text) {
+    if (!config.DEBUG_MODE) return;
+    std::fprintf(stderr, "WoodLog:%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void WoodUitl::GreyShow(engine::Node* go, bool b) {
+    if (!go) return;
+    auto* grey = go->GetComponent<Tessaroo::GreyShow>();
+    if (!grey) grey = go->AddComponent<Tessaroo::GreyShow>();
+    if (b) {
+        grey->ShowGrey();
+    } else {
+        grey->RemoveGrey();
+    }
+    for (std::size_t i = 0; i < go->ChildCount(); ++i) GreyShow(go->Child(i), b);
+}
+
+void WoodUitl::SetLayer(engine::Node* tf, int layer) {
+    if (!tf) return;
+    tf->layer = layer;
+    for (std::size_t i = 0; i < tf->ChildCount(); ++i) SetLayer(tf->Child(i), layer);
+}
+
+double WoodUitl::getSecond(const engine::Clock& clock) {
+    return std::floor(clock.RealtimeSinceStartup() * 1000.0) / 1000.0;
+}
 
 namespace {
 

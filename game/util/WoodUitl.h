@@ -3,10 +3,28 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Clock;
+class Node;
+}  // namespace engine
+
 namespace Tessaroo {
 
-// The game's small stateless helpers that need no engine.
+struct WoodConfig;
+
+// The game's small stateless helpers.
 struct WoodUitl {
+    // The game's debug line: "WoodLog:" and the text on stderr, only while
+    // the debug switch is on (it is off in the shipped game).
+    static void LogError(const WoodConfig& config, std::string_view text);
+
+    // Greys (or restores) the pictures of a node and of every node below it.
+    static void GreyShow(engine::Node* go, bool b);
+    // The drawing layer of a node and of every node below it.
+    static void SetLayer(engine::Node* tf, int layer);
+    // Seconds of the clock's real time, to the millisecond.
+    static double getSecond(const engine::Clock& clock);
+
     // The type a piece becomes after a clockwise quarter turn. Types outside
     // 1 to 42 (and the symmetric 9 and 18) map to themselves.
     static int GetRotateBlockType(int blockType);
