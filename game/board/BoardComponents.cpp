@@ -4,6 +4,7 @@
 #include "game/board/BlockBoard.h"
 #include "game/board/DropHint.h"
 #include "game/board/GridPool.h"
+#include "game/board/WoodBlock.h"
 #include "game/board/WoodGrid.h"
 
 namespace Tessaroo {
@@ -19,6 +20,7 @@ void RegisterBoardComponents(engine::ComponentRegistry& registry) {
     RegisterOnce<BlockBoard>(registry, "BlockBoard");
     RegisterOnce<DropHint>(registry, "DropHint");
     RegisterOnce<GridPool>(registry, "GridPool");
+    RegisterOnce<WoodBlock>(registry, "WoodBlock");
     RegisterOnce<WoodGrid>(registry, "WoodGrid");
 }
 

@@ -23,6 +23,8 @@ UserData::UserData(engine::KeyValueStore& store, WoodConfig& config)
 
 UserData::UserData(engine::App& app, WoodConfig& config) : UserData(app.Store(), config) {}
 
+UserData::UserData(engine::App& app) : UserData(app.Store(), app.Extension<WoodConfig>()) {}
+
 void UserData::Init() {
     using K = LocalConfig;
     _soundEnable = ReadFlag(K::SOUND_ENABLE, true);

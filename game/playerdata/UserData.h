@@ -22,6 +22,9 @@ class UserData {
 public:
     UserData(engine::KeyValueStore& store, WoodConfig& config);
     UserData(engine::App& app, WoodConfig& config);
+    // The game's one player data, as app.Extension<UserData>() makes it:
+    // on the app's store, with the app's WoodConfig.
+    explicit UserData(engine::App& app);
 
     // Loads every key (writing none), then ResetChallegeData().
     void Init();

@@ -540,3 +540,12 @@ TEST_F(DailyResetTest, AnyChangedNumberOfTheStoredDateIsANewDay) {
 }
 
 }  // namespace
+
+TEST(UserDataInstanceTest, TheAppsOneInstanceUsesItsStoreAndConfig) {
+    engine::App app{engine::AppConfig{}};
+    app.Store().SetInt("Gold", 321);
+    Tessaroo::UserData& data = app.Extension<Tessaroo::UserData>();
+    data.Init();
+    EXPECT_EQ(data.Gold(), 321);
+    EXPECT_EQ(&app.Extension<Tessaroo::UserData>(), &data);
+}
