@@ -16,6 +16,7 @@
 #include "ArtOptions.h"
 #include "SpriteRenderer.h"
 #include "SpriteSource.h"
+#include "tools/common/GeneratedFile.h"
 
 #ifndef TESSAROO_ART_SOURCE
 #define TESSAROO_ART_SOURCE "tools/art/sprites.json"
@@ -29,30 +30,6 @@ using namespace Tessaroo::Art;
 namespace {
 
 namespace fs = std::filesystem;
-
-bool SameBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    const std::vector<char> old{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-    return old.size() == bytes.size() &&
-           std::equal(old.begin(), old.end(), bytes.begin(),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
-
-// Written beside the target and renamed over it, so a reader never sees half a file.
-void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    const fs::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw ArtError(temp.string() + ": cannot write");
-    }
-    std::error_code error;
-    fs::rename(temp, file, error);
-    if (error) throw ArtError(file.string() + ": cannot replace (" + error.message() + ")");
-}
 
 int Paint(const ArtOptions& options) {
     std::vector<SpritePlan> plans = SpriteSource::Load(options.source);
@@ -83,10 +60,7 @@ int Paint(const ArtOptions& options) {
             try {
                 const std::vector<std::uint8_t> png = RenderSprite(plans[i]).EncodePng();
                 const fs::path file = fs::path(options.out) / (plans[i].name + ".png");
-                if (!SameBytes(file, png)) {
-                    WriteFile(file, png);
-                    ++written;
-                }
+                if (Tessaroo::Tools::UpdateGeneratedFile(file, png)) ++written;
             } catch (const std::exception& e) {
                 const std::lock_guard lock(failureMutex);
                 if (failure.empty()) failure = e.what();

@@ -16,6 +16,7 @@
 #include "Synth.h"
 #include "WavFile.h"
 #include "WaveStats.h"
+#include "tools/common/GeneratedFile.h"
 
 #ifndef TESSAROO_SOUND_SOURCE
 #define TESSAROO_SOUND_SOURCE "tools/sound/sounds.json"
@@ -29,30 +30,6 @@ using namespace Tessaroo::Sound;
 namespace {
 
 namespace fs = std::filesystem;
-
-bool SameBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    const std::vector<char> old{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-    return old.size() == bytes.size() &&
-           std::equal(old.begin(), old.end(), bytes.begin(),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
-
-// Written beside the target and renamed over it, so a reader never sees half a file.
-void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    const fs::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw SoundError(temp.string() + ": cannot write");
-    }
-    std::error_code error;
-    fs::rename(temp, file, error);
-    if (error) throw SoundError(file.string() + ": cannot replace (" + error.message() + ")");
-}
 
 int Render(const SoundOptions& options) {
     int sampleRate = 0;
@@ -81,10 +58,7 @@ int Render(const SoundOptions& options) {
         const std::vector<std::int16_t> samples = RenderSound(plan, sampleRate);
         const std::vector<std::uint8_t> wav = EncodeWav(samples, sampleRate);
         const fs::path file = fs::path(options.out) / (plan.name + ".wav");
-        if (!SameBytes(file, wav)) {
-            WriteFile(file, wav);
-            ++written;
-        }
+        if (Tessaroo::Tools::UpdateGeneratedFile(file, wav)) ++written;
         if (options.stats) {
             std::printf("%-16s %s\n", plan.name.c_str(),
                         WaveStats::Of(samples, sampleRate).Line().c_str());
