@@ -34,7 +34,8 @@ const char* CommandLine::Usage() {
            "  --shots DIR         with --script: save its screenshots in DIR\n"
            "  --autoplay N        a bot plays N rounds, one JSON line per round\n"
            "  --print-layout      print the screen rectangles as JSON and exit\n"
-           "  --resources DIR     load the game's files from DIR\n";
+           "  --resources DIR     load the game's files from DIR\n"
+           "  --scene NAME        start in another scene (Demo: the engine demo)\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -61,6 +62,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.shotsDir = value();
         } else if (flag == "--data-dir") {
             c.dataDir = value();
+        } else if (flag == "--scene") {
+            c.scene = value();
+            if (c.scene.empty()) throw std::invalid_argument("--scene expects a scene name");
         } else if (flag == "--resources") {
             c.resourceDir = value();
         } else if (flag == "--seed") {

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string shotsDir;  // where a script's screenshots go; empty: the current folder
     std::string dataDir;
     std::string resourceDir;
+    std::string scene = "Game";  // the scene the program starts in
     std::optional<std::uint64_t> seed;
     int width = 450;
     int height = 800;

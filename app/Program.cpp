@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/DataFolder.h"
+#include "app/LayoutReport.h"
 #include "app/demo/DemoScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/NoDisplayError.h"
@@ -96,17 +97,27 @@ int RunScript(engine::App& app, engine::Backend& backend, const CommandLine& c) 
 }
 
 // Starts the scene and runs the first frame, which brings it in; scripts begin on it.
-void StartScene(engine::App& app, engine::Backend& backend) {
-    app.Scenes().LoadScene(DEMO_SCENE);
+void StartScene(engine::App& app, engine::Backend& backend, const std::string& scene) {
+    app.Scenes().LoadScene(scene);
     app.Frame(backend.NextStep(app));
     backend.Present(app);
 }
 
 int RunHeadless(engine::App& app, const CommandLine& c) {
     engine::HeadlessBackend backend;
-    StartScene(app, backend);
+    StartScene(app, backend, c.scene);
     return c.scriptFile.empty() ? RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES))
                                 : RunScript(app, backend, c);
+}
+
+// The scene laid out for the screen after its first frame, printed as one JSON object.
+int PrintLayout(engine::App& app, const CommandLine& c) {
+    engine::HeadlessBackend backend;
+    StartScene(app, backend, c.scene);
+    // The scene came in at the end of that frame; its controller lays it out in the next.
+    app.Frame(backend.NextStep(app));
+    std::printf("%s\n", LayoutReport(app).dump().c_str());
+    return 0;
 }
 
 int RunWindow(engine::App& app, const CommandLine& c) {
@@ -125,7 +136,7 @@ int RunWindow(engine::App& app, const CommandLine& c) {
                      e.what());
         return 1;
     }
-    StartScene(app, *window);
+    StartScene(app, *window, c.scene);
     if (!c.scriptFile.empty()) return RunScript(app, *window, c);
     while (window->Pump(app)) {
         app.Frame(window->NextStep(app));
@@ -138,10 +149,10 @@ int RunWindow(engine::App& app, const CommandLine& c) {
 
 int RunProgram(const CommandLine& c) {
     try {
-        if (c.printLayout || c.autoplayRounds) {
+        if (c.autoplayRounds) {
             std::fprintf(stderr,
-                         "tessaroo: %s needs the game scene, which this build does not have yet\n",
-                         c.printLayout ? "--print-layout" : "--autoplay");
+                         "tessaroo: --autoplay needs the round controller, which this "
+                         "build does not have yet\n");
             return 2;
         }
         const bool scripted = !c.scriptFile.empty();
@@ -161,7 +172,9 @@ int RunProgram(const CommandLine& c) {
         ApplyStoreWrites(c, app.Store());
 
         try {
-            const int status = c.headless ? RunHeadless(app, c) : RunWindow(app, c);
+            const int status = c.printLayout ? PrintLayout(app, c)
+                               : c.headless  ? RunHeadless(app, c)
+                                             : RunWindow(app, c);
             // However the run ended (the last frame, a script, closing the window), progress is
             // kept.
             app.Store().Flush();

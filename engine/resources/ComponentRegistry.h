@@ -26,6 +26,12 @@ public:
                       "data creates components without arguments");
         Register(std::move(typeName), [] { return std::unique_ptr<Behaviour>(new T()); });
     }
+    // Leaves a name that is registered already alone: for the game's lists,
+    // which a test and the program may both run.
+    template <class T>
+    void RegisterOnce(std::string typeName) {
+        if (!Has(typeName)) Register<T>(std::move(typeName));
+    }
     // Throws std::logic_error for a name taken already: two classes under
     // one name would make the data mean whichever registered last.
     void Register(std::string typeName, Factory factory);

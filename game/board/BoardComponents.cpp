@@ -9,19 +9,12 @@
 
 namespace Tessaroo {
 
-namespace {
-template <class T>
-void RegisterOnce(engine::ComponentRegistry& registry, const char* name) {
-    if (!registry.Has(name)) registry.Register<T>(name);
-}
-}  // namespace
-
 void RegisterBoardComponents(engine::ComponentRegistry& registry) {
-    RegisterOnce<BlockBoard>(registry, "BlockBoard");
-    RegisterOnce<DropHint>(registry, "DropHint");
-    RegisterOnce<GridPool>(registry, "GridPool");
-    RegisterOnce<WoodBlock>(registry, "WoodBlock");
-    RegisterOnce<WoodGrid>(registry, "WoodGrid");
+    registry.RegisterOnce<BlockBoard>("BlockBoard");
+    registry.RegisterOnce<DropHint>("DropHint");
+    registry.RegisterOnce<GridPool>("GridPool");
+    registry.RegisterOnce<WoodBlock>("WoodBlock");
+    registry.RegisterOnce<WoodGrid>("WoodGrid");
 }
 
 }  // namespace Tessaroo

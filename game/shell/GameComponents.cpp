@@ -1,6 +1,7 @@
 #include "game/shell/GameComponents.h"
 
 #include "game/board/BoardComponents.h"
+#include "game/round/RoundComponents.h"
 #include "game/shell/ShellComponents.h"
 
 namespace Tessaroo {
@@ -9,6 +10,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // One call per folder whose behaviours prefab and scene data may name;
     // each folder keeps its own list beside its classes.
     RegisterBoardComponents(registry);
+    RegisterRoundComponents(registry);
     RegisterShellComponents(registry);
 }
 

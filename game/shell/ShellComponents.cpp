@@ -7,17 +7,10 @@
 
 namespace Tessaroo {
 
-namespace {
-template <class T>
-void RegisterOnce(engine::ComponentRegistry& registry, const char* name) {
-    if (!registry.Has(name)) registry.Register<T>(name);
-}
-}  // namespace
-
 void RegisterShellComponents(engine::ComponentRegistry& registry) {
-    RegisterOnce<UIButtonSound>(registry, "UIButtonSound");
-    RegisterOnce<UIButtonTransition>(registry, "UIButtonTransition");
-    RegisterOnce<ButtonStateChange>(registry, "ButtonStateChange");
+    registry.RegisterOnce<UIButtonSound>("UIButtonSound");
+    registry.RegisterOnce<UIButtonTransition>("UIButtonTransition");
+    registry.RegisterOnce<ButtonStateChange>("ButtonStateChange");
 }
 
 }  // namespace Tessaroo

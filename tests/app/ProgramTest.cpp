@@ -43,7 +43,8 @@ struct ProgramTest : ::testing::Test {
 
 TEST_F(ProgramTest, MalformedSceneNamesItsFileAndExitsOne) {
     const std::string broken = std::string(TESSAROO_TEST_DATA_DIR) + "/program/broken_scene";
-    const Outcome run = Run("--headless --frames 5 " + DataDir() + " --resources '" + broken + "'");
+    const Outcome run =
+        Run("--headless --frames 5 --scene Demo " + DataDir() + " --resources '" + broken + "'");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("Scenes/Demo.json"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("expected JSON"), std::string::npos) << run.output;
@@ -90,7 +91,7 @@ TEST_F(ProgramTest, RunStoppedByBadDataKeepsOnlyFlushedProgress) {
 
 TEST_F(ProgramTest, BadFlagsExitTwoWithUsage) {
     for (const char* args : {"--bogus", "--size 12", "--set NOEQUALS", "--frames 3",
-                             "--headless --frames -1", "--seed"}) {
+                             "--headless --frames -1", "--seed", "--scene"}) {
         SCOPED_TRACE(args);
         const Outcome run = Run(args);
         EXPECT_EQ(run.status, 2) << run.output;
@@ -99,8 +100,8 @@ TEST_F(ProgramTest, BadFlagsExitTwoWithUsage) {
 }
 
 TEST_F(ProgramTest, SetWritesIntegersAndTextsBeforeStart) {
-    const Outcome run =
-        Run("--headless --frames 2 " + DataDir() + " --set DemoTaps=5 --set Motto='wood grain'");
+    const Outcome run = Run("--headless --frames 2 --scene Demo " + DataDir() +
+                            " --set DemoTaps=5 --set Motto='wood grain'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("tapped 5 times"), std::string::npos) << run.output;
     engine::KeyValueStore store;

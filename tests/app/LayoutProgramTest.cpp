@@ -1,0 +1,133 @@
+// `tessaroo --print-layout`: the screen rectangles a script or a tool needs,
+// for windows of any shape.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rect {
+    double x, y, w, h;
+};
+
+Rect ToRect(const nlohmann::json& r) {
+    return {r.at(0).get<double>(), r.at(1).get<double>(), r.at(2).get<double>(),
+            r.at(3).get<double>()};
+}
+
+bool Inside(const Rect& r, double width, double height) {
+    constexpr double SLACK = 0.6;
+    return r.x >= -SLACK && r.y >= -SLACK && r.x + r.w <= width + SLACK &&
+           r.y + r.h <= height + SLACK;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+struct LayoutProgramTest : ::testing::TestWithParam<std::pair<int, int>> {
+    fs::path dir = fs::temp_directory_path() /
+                   ("tessaroo-layout-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The program's whole output and exit status.
+    std::pair<int, std::string> Run(const std::string& args) const {
+        const fs::path log = dir / "output.txt";
+        const std::string command = std::string("'") + TESSAROO_BINARY + "' " + args +
+                                    " --data-dir '" + (dir / "data").string() + "' >'" +
+                                    log.string() + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(log);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+    }
+};
+
+TEST_P(LayoutProgramTest, PrintsBoardTrayHoldBoxAndButtonsOnScreen) {
+    const auto [width, height] = GetParam();
+    const auto [status, output] =
+        Run("--print-layout --size " + std::to_string(width) + "x" + std::to_string(height));
+    ASSERT_EQ(status, 0) << output;
+    const nlohmann::json layout = nlohmann::json::parse(output);
+    EXPECT_EQ(layout.at("window"), nlohmann::json::array({width, height}));
+
+    const auto& cells = layout.at("cells");
+    ASSERT_EQ(cells.size(), 64u);
+    const Rect first = ToRect(cells[0]);
+    EXPECT_GT(first.w, 0);
+    EXPECT_NEAR(first.w, first.h, 0.2);
+    for (int i = 0; i < 64; ++i) {
+        const Rect r = ToRect(cells[i]);
+        const int row = i / 8, col = i % 8;
+        SCOPED_TRACE("cell " + std::to_string(i));
+        EXPECT_TRUE(Inside(r, width, height));
+        // Row-major from the top-left, squares edge to edge.
+        EXPECT_NEAR(r.x, first.x + col * first.w, 0.5);
+        EXPECT_NEAR(r.y, first.y + row * first.h, 0.5);
+        EXPECT_NEAR(r.w, first.w, 0.2);
+    }
+    const Rect board{first.x, first.y, 8 * first.w, 8 * first.h};
+    EXPECT_NEAR(board.x + board.w / 2, width / 2.0, 1.0) << "the board is centred";
+
+    const auto& tray = layout.at("tray");
+    ASSERT_EQ(tray.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const Rect r = ToRect(tray[i]);
+        SCOPED_TRACE("tray " + std::to_string(i));
+        EXPECT_TRUE(Inside(r, width, height));
+        EXPECT_FALSE(Overlap(r, board));
+        EXPECT_GT(r.y, board.y + board.h) << "below the board";
+        if (i > 0) {
+            EXPECT_GT(r.x, ToRect(tray[i - 1]).x) << "left to right";
+        }
+    }
+    const Rect box = ToRect(layout.at("holdBox"));
+    EXPECT_TRUE(Inside(box, width, height));
+    EXPECT_FALSE(Overlap(box, board));
+    for (const char* name : {"btnRotate", "btnSettings"}) {
+        ASSERT_TRUE(layout.at("buttons").contains(name)) << name;
+        const Rect r = ToRect(layout.at("buttons").at(name));
+        EXPECT_TRUE(Inside(r, width, height)) << name;
+        EXPECT_FALSE(Overlap(r, board)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutProgramTest,
+                         ::testing::Values(std::pair{450, 800}, std::pair{720, 1280},
+                                           std::pair{1080, 2340}, std::pair{1280, 800},
+                                           std::pair{300, 900}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+TEST(LayoutProgramCellsTest, ReferenceScreenCellIsTheBoardSlot) {
+    // 83 reference pixels a cell, at the round's 0.9.
+    const fs::path log =
+        fs::temp_directory_path() / ("tessaroo-layout-ref-" + std::to_string(::getpid()) + ".txt");
+    const fs::path data =
+        fs::temp_directory_path() / ("tessaroo-layout-ref-data-" + std::to_string(::getpid()));
+    const std::string command = std::string("'") + TESSAROO_BINARY +
+                                "' --print-layout --size 720x1280 --data-dir '" + data.string() +
+                                "' >'" + log.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(log);
+    const nlohmann::json layout = nlohmann::json::parse(in);
+    EXPECT_NEAR(ToRect(layout.at("cells")[0]).w, 74.7, 0.1);
+    fs::remove(log);
+    fs::remove_all(data);
+}
+
+}  // namespace

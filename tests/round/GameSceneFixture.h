@@ -1,0 +1,84 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Text.h"
+#include "engine/resources/EngineComponents.h"
+#include "engine/scene/SceneManager.h"
+#include "game/board/BlockBoard.h"
+#include "game/board/WoodBlock.h"
+#include "game/round/MiniRound.h"
+#include "game/shell/GameComponents.h"
+
+namespace roundtest {
+
+constexpr double STEP = 1.0 / 60;
+
+inline engine::AppConfig GameConfig(int width, int height) {
+    engine::AppConfig config;
+    config.resourceDir = TESSAROO_RESOURCE_DIR;
+    config.seed = 3;
+    config.screenWidth = width;
+    config.screenHeight = height;
+    return config;
+}
+
+// The shipped Game scene on the virtual clock, with its controller started.
+class GameScene {
+public:
+    // `before` runs on the app before the scene loads (stored values, say).
+    explicit GameScene(int width = 450, int height = 800,
+                       const std::function<void(engine::App&)>& before = {})
+        : app(GameConfig(width, height)) {
+        if (before) before(app);
+        engine::RegisterEngineComponents(app.Registry());
+        Tessaroo::RegisterGameComponents(app.Registry());
+        app.Scenes().LoadScene("Game");
+        app.Frame(STEP);  // the scene comes in at the end of this frame
+        app.Frame(STEP);  // and starts in this one
+        round = Node("GameScene")->GetComponent<Tessaroo::MiniRound>();
+        startTime = Now();
+    }
+
+    engine::Node* Node(const std::string& path) const {
+        engine::Node* node = app.FindNode(path);
+        EXPECT_NE(node, nullptr) << path;
+        return node;
+    }
+    std::string TextOf(const std::string& path) const {
+        auto* text = Node(path)->GetComponent<engine::Text>();
+        return text ? text->text : "(no text)";
+    }
+    double Now() const { return const_cast<engine::App&>(app).GetClock().Time(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) app.Frame(STEP);
+    }
+    void RunFor(double seconds) {
+        const double end = Now() + seconds;
+        while (Now() < end - 1e-9) app.Frame(STEP);
+    }
+    Tessaroo::WoodBlock* Block(int index) const { return round->GetBlock(index); }
+    bool TrayFilled() const {
+        for (int i = 0; i < 3; ++i)
+            if (!Block(i) || Block(i)->IsEmpty()) return false;
+        return true;
+    }
+    // Frames until the tray fills; the time it took since the scene started.
+    double RunUntilTrayFilled(double limit = 3.0) {
+        while (!TrayFilled() && Now() - startTime < limit) app.Frame(STEP);
+        return Now() - startTime;
+    }
+
+    mutable engine::App app;
+    Tessaroo::MiniRound* round = nullptr;
+    double startTime = 0;
+};
+
+}  // namespace roundtest
