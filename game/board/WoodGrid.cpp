@@ -164,7 +164,9 @@ void WoodGrid::OnDie() {
     if (aniWood) aniWood->Stop();
     if (aniIce) aniIce->Stop();
     GetApp().Tweens().Kill(GetNode());
+    if (mesh) GetApp().Tweens().Kill(mesh->GetNode());
     GetNode()->localPosition.z = 0.0f;
+    SetPictureScale(1.0f);
     if (GridPool* pool = GridPool::Instance(GetApp())) {
         pool->Put(this);
     } else {
@@ -176,12 +178,22 @@ void WoodGrid::PreShowClearLine() {
     if (_preShow) return;
     _preShow = true;
     GetNode()->localPosition.z = PRE_SHOW_Z;
+    SetPictureScale(RAISED_LOOK_SCALE);
 }
 
 void WoodGrid::FinishPreShowClearLine() {
     if (!_preShow) return;
     _preShow = false;
     GetNode()->localPosition.z = 0.0f;
+    SetPictureScale(1.0f);
+}
+
+float WoodGrid::PictureScale() const {
+    return mesh ? mesh->GetNode()->localScale.x : 1.0f;
+}
+
+void WoodGrid::SetPictureScale(float scale) {
+    if (mesh) mesh->GetNode()->localScale = {scale, scale, scale};
 }
 
 void WoodGrid::PlayPutDown() {
@@ -190,6 +202,9 @@ void WoodGrid::PlayPutDown() {
 
 void WoodGrid::PlayClearPreByRevive() {
     GetApp().Tweens().MoveZ(GetNode(), PRE_SHOW_Z, REVIVE_RAISE_TIME);
+    if (mesh) {
+        GetApp().Tweens().Scale(mesh->GetNode(), RAISED_LOOK_SCALE, REVIVE_RAISE_TIME);
+    }
     if (aniWood) aniWood->Play(STATE_CLEAR_PRE_REVIVE);
 }
 

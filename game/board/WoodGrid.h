@@ -20,6 +20,9 @@ public:
     static constexpr int GRID_LAYER = 10;
     // Local depth of a cell raised as part of a line the preview would clear.
     static constexpr float PRE_SHOW_Z = -0.8f;
+    // The cameras are orthographic, so a raised cell would look no different:
+    // its picture grows a little instead, as it would coming closer.
+    static constexpr float RAISED_LOOK_SCALE = 1.1f;
     static constexpr double ICE_BREAK_DELAY = 0.25;
     static constexpr double FALL_DELAY_EVEN = 0.05;
     static constexpr double FALL_DELAY_ODD = 0.1;
@@ -36,6 +39,8 @@ public:
     // Wired in the cell template.
     engine::Node* model = nullptr;
     engine::Image* mesh = nullptr;  // found under the model when not wired
+    // The picture's scale: RAISED_LOOK_SCALE while raised, else 1.
+    float PictureScale() const;
     engine::Node* bottomShade = nullptr;
     engine::Node* topShade = nullptr;
     engine::Node* leftShade = nullptr;
@@ -91,6 +96,7 @@ protected:
     void Awake() override;
 
 private:
+    void SetPictureScale(float scale);
     void ResolveParts();
     static void SetNodeActive(engine::Node* node, bool active);
 

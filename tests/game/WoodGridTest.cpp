@@ -175,9 +175,11 @@ TEST_F(WoodGridTest, RaisingTwiceAndLoweringOnceLeavesTheCellLowered) {
     grid->PreShowClearLine();
     grid->PreShowClearLine();
     EXPECT_FLOAT_EQ(grid->GetNode()->localPosition.z, WoodGrid::PRE_SHOW_Z);
+    EXPECT_FLOAT_EQ(grid->PictureScale(), WoodGrid::RAISED_LOOK_SCALE) << "a raise must show";
     grid->FinishPreShowClearLine();
     EXPECT_FALSE(grid->IsPreShow());
     EXPECT_FLOAT_EQ(grid->GetNode()->localPosition.z, 0.0f);
+    EXPECT_FLOAT_EQ(grid->PictureScale(), 1.0f);
 
     grid->GetNode()->localPosition.z = 0.25f;
     grid->FinishPreShowClearLine();
@@ -196,6 +198,9 @@ TEST_F(WoodGridTest, PutDownAndRevivalPreClearPlayTheirStates) {
     EXPECT_GT(half, WoodGrid::PRE_SHOW_Z);
     Frames(15);
     EXPECT_FLOAT_EQ(grid->GetNode()->localPosition.z, WoodGrid::PRE_SHOW_Z) << "over 0.5 s";
+    EXPECT_FLOAT_EQ(grid->PictureScale(), WoodGrid::RAISED_LOOK_SCALE);
+    grid->OnDie();
+    EXPECT_FLOAT_EQ(grid->PictureScale(), 1.0f) << "a pooled cell looks flat again";
 }
 
 TEST_F(WoodGridTest, CellFromThePoolAfterAFallStandsUprightWithoutIceOrGrey) {
