@@ -1,0 +1,67 @@
+#include "game/services/AnalyticsServices.h"
+
+#include <utility>
+
+#include "engine/core/App.h"
+#include "engine/resources/Resources.h"
+#include "game/board/WoodConfig.h"
+
+namespace Tessaroo {
+
+namespace {
+
+struct AnalyticsServicesSlot {
+    std::unique_ptr<AnalyticsServices> services;
+};
+
+}  // namespace
+
+AnalyticsServices::AnalyticsServices(engine::App& app, const std::filesystem::path& dataFolder,
+                                     const AnalyticsSettings& settings, ServiceLog log)
+    : _settings(settings),
+      _alive(std::make_shared<bool>(true)),
+      _sink(dataFolder / JsonlAnalytics::FILE_NAME,
+            [&clock = app.GetClock()] { return clock.Now().ToSeconds(); }),
+      _remote(dataFolder / REMOTE_CONFIG_FILE),
+      _events(_sink, log),
+      _remoteConfigCtr(_check, _remote, _events, _mainThread, log),
+      _attribution(log),
+      _check(settings.dependencyCheckSeconds, settings.dependencyCheckSucceeds) {
+    _events.SetRemoteConfig(&_remoteConfigCtr);
+    // Owned by no behaviour: it lives as long as these services do.
+    std::weak_ptr<bool> alive = _alive;
+    app.GetScheduler().AddTask(nullptr, [this, alive](float) {
+        if (alive.expired()) return false;
+        Pump();
+        return true;
+    });
+}
+
+AnalyticsServices::~AnalyticsServices() = default;
+
+AnalyticsServices& AnalyticsServices::Create(engine::App& app,
+                                             const std::filesystem::path& dataFolder) {
+    // The config first, so it outlives the services that log through it.
+    const WoodConfig& config = app.Extension<WoodConfig>();
+    auto& slot = app.Extension<AnalyticsServicesSlot>();
+    if (!slot.services) {
+        const auto settings =
+            AnalyticsSettings::FromJson(app.GetResources().LoadJson("settings"), "settings.json");
+        slot.services = std::make_unique<AnalyticsServices>(app, dataFolder, settings,
+                                                            ServiceLog::Standard(config));
+    }
+    return *slot.services;
+}
+
+AnalyticsServices* AnalyticsServices::Find(engine::App& app) {
+    if (!app.HasExtension<AnalyticsServicesSlot>()) return nullptr;
+    return app.Extension<AnalyticsServicesSlot>().services.get();
+}
+
+void AnalyticsServices::StartAttribution() {
+    _attribution.SetDevKey(_settings.devKey);
+    _attribution.SetAppId(_settings.storeIdentifier);
+    _attribution.Init(_settings.devKey, ATTRIBUTION_CALLBACK_OBJECT);
+}
+
+}  // namespace Tessaroo

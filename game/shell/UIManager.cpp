@@ -1,0 +1,168 @@
+#include "game/shell/UIManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+
+namespace Tessaroo {
+
+namespace {
+
+// The app's current manager: one slot per app, not a global.
+struct CurrentUIManager {
+    UIManager* manager = nullptr;
+};
+
+}  // namespace
+
+UIManager* UIManager::Instance(engine::App& app) {
+    if (!app.HasExtension<CurrentUIManager>()) return nullptr;
+    return app.Extension<CurrentUIManager>().manager;
+}
+
+void UIManager::ClearCurrent(engine::App& app) {
+    if (UIManager* manager = Instance(app)) manager->Clear();
+}
+
+void UIManager::Awake() {
+    GetApp().Extension<CurrentUIManager>().manager = this;
+}
+
+void UIManager::OnDestroy() {
+    auto& current = GetApp().Extension<CurrentUIManager>();
+    if (current.manager == this) current.manager = nullptr;
+    _loadViewList.clear();
+}
+
+BaseView* UIManager::GetUI(UIType uiType) {
+    Prune();
+    for (const Entry& entry : _loadViewList)
+        if (entry.view->uiType == uiType) return entry.view;
+    return nullptr;
+}
+
+void UIManager::AddView(BaseView* view) {
+    if (!view || !view->GetNode()) return;
+    _loadViewList.push_back({view, view->GetNode()->LifeToken()});
+}
+
+void UIManager::RemoveUI(BaseView* view) {
+    if (!view) return;
+    Prune();
+    std::erase_if(_loadViewList, [view](const Entry& entry) { return entry.view == view; });
+    if (view->GetNode()) view->GetNode()->Destroy();
+}
+
+void UIManager::Clear() {
+    Prune();
+    // A view's Clear must not see the list change under it.
+    const std::vector<Entry> views = std::move(_loadViewList);
+    _loadViewList.clear();
+    for (const Entry& entry : views)
+        if (!entry.life.expired()) entry.view->Clear();
+}
+
+std::optional<std::string_view> UIManager::GetUIPath(UIType uiType) {
+    auto path = UIPath(uiType);
+    if (!path) Report("you should set the path of >>>" + UITypeName(uiType));
+    return path;
+}
+
+std::vector<BaseView*> UIManager::LoadViewList() {
+    Prune();
+    std::vector<BaseView*> views;
+    views.reserve(_loadViewList.size());
+    for (const Entry& entry : _loadViewList) views.push_back(entry.view);
+    return views;
+}
+
+void UIManager::StartOpen(Request request) {
+    // Frame one finds a listed view or reads the template; frame two builds it.
+    bool loaded = false;
+    std::string path;
+    StartTask([this, request = std::move(request), loaded, path](float) mutable {
+        if (loaded) {
+            if (BaseView* view = Create(request, path)) Present(*view, request);
+            return false;
+        }
+        const auto found = GetUIPath(request.uiType);
+        if (!found) return false;
+        path = std::string(*found);
+        if (BaseView* listed = GetUI(request.uiType)) {
+            if (request.take(listed)) {
+                Present(*listed, request);
+            } else {
+                Report(path + ": the listed view is not of the requested class");
+            }
+            return false;
+        }
+        try {
+            GetApp().GetResources().LoadJson(path);
+        } catch (const std::exception& error) {
+            Report(std::string("cannot open view ") + UITypeName(request.uiType) + ": " +
+                   error.what());
+            return false;
+        }
+        loaded = true;
+        return true;
+    });
+}
+
+BaseView* UIManager::Create(const Request& request, std::string_view path) {
+    std::unique_ptr<engine::Node> root;
+    try {
+        root = engine::BuildFile(GetApp(), path);
+    } catch (const std::exception& error) {
+        Report(std::string("cannot open view ") + UITypeName(request.uiType) + ": " + error.what());
+        return nullptr;
+    }
+    // Inactive before it joins the tree, so none of its own code runs yet.
+    root->SetActive(false);
+    root->localScale = {1, 1, 1};
+    root->localPosition = {0, 0, 0};
+    root->size = GetNode()->size;
+    engine::Node* node = GetNode()->AddChild(std::move(root));
+    BaseView* view = node->GetComponent<BaseView>();
+    if (!view || !request.take(view)) {
+        Report(std::string(path) + ": the template's root has no view of the requested class");
+        node->Destroy();
+        return nullptr;
+    }
+    view->uiType = request.uiType;
+    view->isCache = request.isCache;
+    AddView(view);
+    return view;
+}
+
+void UIManager::Present(BaseView& view, const Request& request) {
+    view.GetNode()->SetAsLastSibling();
+    if (request.onOpened) request.onOpened(view);
+    Evict();
+}
+
+void UIManager::Evict() {
+    Prune();
+    if (static_cast<int>(_loadViewList.size()) <= CACHE_VIEW_NUM) return;
+    BaseView* oldest = _loadViewList.front().view;
+    if (oldest->GetNode()->ActiveSelf()) return;
+    oldest->Clear();
+    _loadViewList.erase(_loadViewList.begin());
+}
+
+void UIManager::Prune() {
+    std::erase_if(_loadViewList, [](const Entry& entry) {
+        return entry.life.expired() || entry.view->GetNode()->IsDestroyed();
+    });
+}
+
+void UIManager::Report(std::string line) {
+    std::cerr << line << '\n';
+    _problems.push_back(std::move(line));
+}
+
+}  // namespace Tessaroo
