@@ -2,6 +2,7 @@
 
 #include "game/board/BoardComponents.h"
 #include "game/round/RoundComponents.h"
+#include "game/services/ServiceComponents.h"
 #include "game/shell/ShellComponents.h"
 
 namespace Tessaroo {
@@ -11,6 +12,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // each folder keeps its own list beside its classes.
     RegisterBoardComponents(registry);
     RegisterRoundComponents(registry);
+    RegisterServiceComponents(registry);
     RegisterShellComponents(registry);
 }
 
