@@ -1,20 +1,15 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
+
+#include "tools/common/GeneratorOptions.h"
 
 namespace Tessaroo::Art {
 
 // The painter's command line.
-struct ArtOptions {
-    std::string source;
-    std::string out;
-    std::set<std::string> only;  // empty paints every sprite
-    bool list = false;
-    bool help = false;
-
+struct ArtOptions : Tools::GeneratorOptions {
     static std::string Usage();
     // Fills `options` or returns why the command line is wrong.
     static std::optional<std::string> Parse(const std::vector<std::string>& args,

@@ -1,21 +1,15 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
+
+#include "tools/common/GeneratorOptions.h"
 
 namespace Tessaroo::Sound {
 
 // The synthesizer's command line.
-struct SoundOptions {
-    std::string source;
-    std::string out;
-    std::set<std::string> only;  // empty renders every sound
-    bool list = false;
-    bool stats = false;
-    bool help = false;
-
+struct SoundOptions : Tools::GeneratorOptions {
     static std::string Usage();
     // Fills `options` or returns why the command line is wrong.
     static std::optional<std::string> Parse(const std::vector<std::string>& args,
