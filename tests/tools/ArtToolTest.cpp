@@ -50,14 +50,8 @@ const char* SMALL_SOURCE = R"({
 
 TEST(ArtTool, SameSourcePaintsSameBytesAtTheListedSizes) {
     ScratchDir scratch;
-    const fs::path source = scratch.path / "sprites.json";
-    WriteText(source, SMALL_SOURCE);
-    for (const char* out : {"a", "b"}) {
-        const Outcome run = RunTool(
-            "tessaroo-art", "--source " + Quoted(source) + " --out " + Quoted(scratch.path / out),
-            scratch.path);
-        ASSERT_EQ(run.status, 0) << run.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        GenerateTwice("tessaroo-art", "sprites.json", SMALL_SOURCE, scratch.path));
     const struct {
         const char* name;
         int width;

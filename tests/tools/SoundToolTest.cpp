@@ -27,14 +27,8 @@ const char* SMALL_SOURCE = R"({
 
 TEST(SoundTool, SameSourceRendersSameCleanClips) {
     ScratchDir scratch;
-    const fs::path source = scratch.path / "sounds.json";
-    WriteText(source, SMALL_SOURCE);
-    for (const char* out : {"a", "b"}) {
-        const Outcome run = RunTool(
-            "tessaroo-sound", "--source " + Quoted(source) + " --out " + Quoted(scratch.path / out),
-            scratch.path);
-        ASSERT_EQ(run.status, 0) << run.output;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        GenerateTwice("tessaroo-sound", "sounds.json", SMALL_SOURCE, scratch.path));
     const struct {
         const char* name;
         double duration;

@@ -64,4 +64,17 @@ inline std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
+// Runs a generator twice on one source written to `dir`, into the folders
+// dir/a and dir/b, so a test can compare what the two runs made.
+inline void GenerateTwice(const std::string& tool, const std::string& sourceName,
+                          const std::string& sourceText, const fs::path& dir) {
+    const fs::path source = dir / sourceName;
+    WriteText(source, sourceText);
+    for (const char* out : {"a", "b"}) {
+        const Outcome run =
+            RunTool(tool, "--source " + Quoted(source) + " --out " + Quoted(dir / out), dir);
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+}
+
 }  // namespace ToolTests
