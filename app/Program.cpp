@@ -60,10 +60,11 @@ std::size_t CountNodes(const engine::Node& node) {
 }
 
 int RunFrames(engine::App& app, engine::HeadlessBackend& backend, int frames) {
-    for (int i = 0; i < frames && backend.Pump(app); ++i) {
+    for (int i = 0; i < frames && !app.QuitRequested() && backend.Pump(app); ++i) {
         app.Frame(backend.NextStep(app));
         backend.Present(app);
     }
+    if (app.QuitRequested() && app.HasFocus()) app.NotifyFocus(false);
     std::printf("ran %d frames (%.2f s of virtual time) in scene \"%s\"\n", frames,
                 app.GetClock().Time(), app.Scenes().ActiveSceneName().c_str());
     std::printf("  %zu nodes, %zu draw items in the last frame, %zu tweens running\n",
@@ -138,10 +139,12 @@ int RunWindow(engine::App& app, const CommandLine& c) {
     }
     StartScene(app, *window, c.scene);
     if (!c.scriptFile.empty()) return RunScript(app, *window, c);
-    while (window->Pump(app)) {
+    while (!app.QuitRequested() && window->Pump(app)) {
         app.Frame(window->NextStep(app));
         window->Present(app);
     }
+    // A quit the game asked for leaves as a closed window does: the round saves on focus loss.
+    if (app.QuitRequested() && app.HasFocus()) app.NotifyFocus(false);
     return 0;
 }
 
@@ -164,6 +167,7 @@ int RunProgram(const CommandLine& c) {
             c.seed.value_or(scripted ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
         config.screenWidth = c.width;
         config.screenHeight = c.height;
+        config.dataFolder = data.Path();
         engine::App app(config);
         engine::RegisterEngineComponents(app.Registry());
         RegisterGameComponents(app.Registry());

@@ -41,6 +41,8 @@ struct AppConfig {
     int screenWidth = 720;
     int screenHeight = 1280;
     DeviceInfo device{};
+    // Where the player's files live (the store, logs); empty in tests that keep nothing.
+    std::filesystem::path dataFolder{};
 };
 
 // The one object every engine service hangs off. A test makes a fresh App
@@ -70,6 +72,12 @@ public:
     Renderer& GetRenderer() { return *_renderer; }
     const DrawList& LastDrawList() const;
     const DeviceInfo& Device() const { return _config.device; }
+    const std::filesystem::path& DataFolder() const { return _config.dataFolder; }
+
+    // An orderly stop asked for by the game (the quit popup): the program's
+    // loop sees it after the frame and ends as a closed window does.
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
 
     int ScreenWidth() const { return _screenWidth; }
     int ScreenHeight() const { return _screenHeight; }
@@ -130,6 +138,7 @@ private:
     AppConfig _config;
     int _screenWidth, _screenHeight;
     bool _hasFocus = true;
+    bool _quitRequested = false;
     Clock _clock;
     Random _random;
     Scheduler _scheduler;
