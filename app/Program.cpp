@@ -97,16 +97,23 @@ int RunScript(engine::App& app, engine::Backend& backend, const CommandLine& c) 
     return 0;
 }
 
+// A launch goes through the loading scene; scripts and the layout report begin in the
+// game scene, as they always have. --scene with another name wins either way.
+std::string FirstScene(const CommandLine& c) {
+    if (c.scene != "Game" || c.printLayout || !c.scriptFile.empty()) return c.scene;
+    return "Loading";
+}
+
 // Starts the scene and runs the first frame, which brings it in; scripts begin on it.
-void StartScene(engine::App& app, engine::Backend& backend, const std::string& scene) {
-    app.Scenes().LoadScene(scene);
+void StartScene(engine::App& app, engine::Backend& backend, const CommandLine& c) {
+    app.Scenes().LoadScene(FirstScene(c));
     app.Frame(backend.NextStep(app));
     backend.Present(app);
 }
 
 int RunHeadless(engine::App& app, const CommandLine& c) {
     engine::HeadlessBackend backend;
-    StartScene(app, backend, c.scene);
+    StartScene(app, backend, c);
     return c.scriptFile.empty() ? RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES))
                                 : RunScript(app, backend, c);
 }
@@ -114,7 +121,7 @@ int RunHeadless(engine::App& app, const CommandLine& c) {
 // The scene laid out for the screen after its first frame, printed as one JSON object.
 int PrintLayout(engine::App& app, const CommandLine& c) {
     engine::HeadlessBackend backend;
-    StartScene(app, backend, c.scene);
+    StartScene(app, backend, c);
     // The scene came in at the end of that frame; its controller lays it out in the next.
     app.Frame(backend.NextStep(app));
     std::printf("%s\n", LayoutReport(app).dump().c_str());
@@ -137,7 +144,7 @@ int RunWindow(engine::App& app, const CommandLine& c) {
                      e.what());
         return 1;
     }
-    StartScene(app, *window, c.scene);
+    StartScene(app, *window, c);
     if (!c.scriptFile.empty()) return RunScript(app, *window, c);
     while (!app.QuitRequested() && window->Pump(app)) {
         app.Frame(window->NextStep(app));

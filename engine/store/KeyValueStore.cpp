@@ -151,7 +151,11 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
     }
     {
         sqlite3_stmt* tables = db->Prepare(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> 'store'", file);
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> 'store' "
+            "AND substr(name, 1, length(?1)) <> ?1",
+            file);
+        sqlite3_bind_text(tables, 1, COMPANION_TABLE_PREFIX.data(),
+                          static_cast<int>(COMPANION_TABLE_PREFIX.size()), SQLITE_STATIC);
         const bool foreign = sqlite3_step(tables) == SQLITE_ROW && sqlite3_column_int(tables, 0);
         sqlite3_finalize(tables);
         if (foreign) Throw(file, "not a store file (it holds other tables)");
@@ -292,6 +296,17 @@ void KeyValueStore::Flush() {
         db.failure = reason;
     }
     Fail(reason);
+}
+
+sqlite3* KeyValueStore::Connection() const {
+    return _db ? _db->handle : nullptr;
+}
+
+bool KeyValueStore::BeginWrite() {
+    if (!_db || _db->writeFailed) return false;
+    if (_db->Begin()) return true;
+    _db->NoteFailure();
+    return false;
 }
 
 void KeyValueStore::WriteValue(std::string_view key, const Value& value) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+struct sqlite3;
+
 namespace engine {
 
 // The store file cannot be opened, is not a store, or a write failed. The
@@ -36,7 +38,8 @@ public:
 
     // Opens or creates the file (and its folder) and loads every value from
     // it, replacing what memory held. A file that cannot be opened, is not a
-    // database, is damaged or holds other tables throws StoreError and is left
+    // database, is damaged or holds tables other than its own and its
+    // companions' (COMPANION_TABLE_PREFIX) throws StoreError and is left
     // as it was. Writes made while no file was open would be lost by the load,
     // so Open() refuses them with StoreError instead. An open file is closed
     // first.
@@ -61,6 +64,18 @@ public:
     void DeleteAll();
     // Commits every write since the last flush. Throws StoreError.
     void Flush();
+
+    // Tables of other parts of the program may live in the same file when
+    // their names start with this; any other table marks a foreign file.
+    static constexpr std::string_view COMPANION_TABLE_PREFIX = "store_";
+    // The open connection, for companion tables; null until Open(). Statements
+    // on it must be finalized before Close(), which ends the connection.
+    sqlite3* Connection() const;
+    // Starts (or joins) the transaction Flush() commits, so a companion's
+    // writes reach the disk with the values. False when no file is open or a
+    // failed write waits for the next flush, whose rewrite of the values would
+    // drop a companion's rows from that transaction.
+    bool BeginWrite();
 
 private:
     struct Database;

@@ -13,6 +13,7 @@
 #include "game/board/BlockTypeConfig.h"
 #include "game/board/BoardGeometry.h"
 #include "game/board/BoardPiece.h"
+#include "game/board/BoardText.h"
 #include "game/board/DropHint.h"
 #include "game/board/GridPool.h"
 #include "game/board/IceLayout.h"
@@ -297,6 +298,30 @@ void BlockBoard::ClearBoard() {
     }
     FinishPreShow();
     HideHint();
+}
+
+std::string BlockBoard::SaveGameInfo() {
+    std::string text = BoardText::Write(_board.Occupied());
+    if (hooks.setLastBoardInfo) hooks.setLastBoardInfo(text);
+    return text;
+}
+
+void BlockBoard::ReloadLastGrids(std::string_view boardText) {
+    if (boardText.empty()) return;
+    GridPool* pool = GridPool::Instance(GetApp());
+    if (!pool) {
+        std::fprintf(stderr, "BlockBoard on %s: no cell pool, the saved board stays empty\n",
+                     GetNode()->Path().c_str());
+        return;
+    }
+    const std::uint64_t saved = BoardText::Read(boardText);
+    for (int k = 0; k < BoardText::CELL_COUNT; ++k) {
+        const Coord cell = Coord::FromIndex(k);
+        if (!((saved >> k) & 1u) || GetGrid(cell)) continue;
+        WoodGrid* grid = pool->Get();
+        if (!grid) break;
+        Attach(cell, grid);
+    }
 }
 
 void BlockBoard::ReloadPreGrids() {

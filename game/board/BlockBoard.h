@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -83,6 +84,11 @@ public:
     void ClearBoard();
     // Ice of a challenge board: occupied at once, shown 1.8 s later.
     void ReloadPreGrids();
+    // The saved round's board text, also handed to `hooks.setLastBoardInfo`.
+    std::string SaveGameInfo();
+    // Fills the free cells the board text marks "1" with cells from the pool;
+    // cells already on the board stay. An empty text does nothing.
+    void ReloadLastGrids(std::string_view boardText);
     // Lays a cell on a free board cell (restoring a saved board); false when
     // the cell is off the board or taken.
     bool PutGrid(Coord coords, WoodGrid* grid);

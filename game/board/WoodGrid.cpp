@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/board/Globals.h"
 #include "game/board/GridPool.h"
+#include "game/board/IceBreakEffect.h"
 #include "game/shell/SoundSink.h"
 
 namespace Tessaroo {
@@ -30,8 +31,23 @@ void WoodGrid::DescribeFields(engine::FieldSet& fields) {
 
 void WoodGrid::Awake() {
     ResolveParts();
+    AttachBreakEffects();
     SetShadeActive(true);
     SetLayer(GRID_LAYER);
+}
+
+void WoodGrid::AttachBreakEffects() {
+    auto attach = [](engine::Node* node, const IceBreakEffect::Motion& motion) {
+        if (!node) return static_cast<IceBreakEffect*>(nullptr);
+        IceBreakEffect* effect = node->GetComponent<IceBreakEffect>();
+        if (!effect) {
+            effect = node->AddComponent<IceBreakEffect>();
+            effect->SetMotion(motion);
+        }
+        return effect;
+    };
+    _shards = attach(goIce1, IceBreakEffect::SHARDS);
+    _frost = attach(goIce2, IceBreakEffect::FROST);
 }
 
 void WoodGrid::ResolveParts() {
@@ -67,6 +83,16 @@ void WoodGrid::SetRightShadeActive(bool isShow) {
     SetNodeActive(rightShade, isShow);
 }
 
+namespace {
+
+void SetLayerDeep(engine::Node* node, int layer) {
+    if (!node) return;
+    node->layer = layer;
+    for (std::size_t i = 0; i < node->ChildCount(); ++i) SetLayerDeep(node->Child(i), layer);
+}
+
+}  // namespace
+
 void WoodGrid::SetLayer(int iLayer) {
     GetNode()->layer = iLayer;
     // The picture may sit on a child of the model; it draws on the same layer.
@@ -77,6 +103,10 @@ void WoodGrid::SetLayer(int iLayer) {
     for (engine::Node* part : parts) {
         if (part) part->layer = iLayer;
     }
+    // The break bursts and the frost of the ice's arrival are seen by the
+    // cells' camera too, or they would draw somewhere else entirely.
+    for (engine::Node* effect : {goIce1, goIce2}) SetLayerDeep(effect, iLayer);
+    if (aniIce) SetLayerDeep(aniIce->GetNode(), iLayer);
 }
 
 void WoodGrid::SetGray(bool gray) {
@@ -110,14 +140,26 @@ void WoodGrid::Die(int clearIndex) {
 }
 
 void WoodGrid::BreakIce() {
+    // An arrival still popping in would freeze half-way once disabled.
+    if (aniIce && aniIce->IsPlaying()) FinishClip(aniIce);
     SetIceState(iIceState - 1);
     GetApp().Extension<SoundSink>().PlaySound(AudioIndex::Ice_Broken);
     if (aniIce) aniIce->SetEnabled(false);
+    // A chip when half the ice stays, a shatter when the last of it goes.
+    if (_shards) _shards->SetPieceCount(iIceState > 0 ? CHIP_SHARDS : -1);
+    // Drawn after its neighbours, so the pieces fly over them, not under.
+    GetNode()->SetAsLastSibling();
     // Switching the effects off and on again restarts them.
     for (engine::Node* effect : {goIce1, goIce2}) {
         SetNodeActive(effect, false);
         SetNodeActive(effect, true);
     }
+}
+
+void WoodGrid::FinishClip(engine::Animator* animator) {
+    if (!animator || animator->CurrentState().empty()) return;
+    animator->Play(animator->CurrentState(), 1.0f);
+    animator->Stop();
 }
 
 void WoodGrid::PlayDropEffect() {
@@ -143,6 +185,10 @@ void WoodGrid::OnDie() {
     SetIceState(0);
     _preShow = false;
     ResolveParts();
+    // A reused cell must not finish an old clip or a revival raise.
+    FinishClip(aniWood);
+    FinishClip(aniIce);
+    GetNode()->alpha = 1.0f;
     if (_rigidbody) {
         _rigidbody->isKinematic = true;
         _rigidbody->velocity = {};
@@ -160,9 +206,6 @@ void WoodGrid::OnDie() {
     for (engine::Node* effect : {goIce1, goIce2}) {
         if (effect && effect->ActiveSelf()) effect->SetActive(false);
     }
-    // A reused cell must not finish an old clip or a revival raise.
-    if (aniWood) aniWood->Stop();
-    if (aniIce) aniIce->Stop();
     GetApp().Tweens().Kill(GetNode());
     if (mesh) GetApp().Tweens().Kill(mesh->GetNode());
     GetNode()->localPosition.z = 0.0f;

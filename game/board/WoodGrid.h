@@ -12,6 +12,8 @@ class RigidBody;
 
 namespace Tessaroo {
 
+class IceBreakEffect;
+
 // One wooden square, in a piece or on the board: its look (normal or grey),
 // its four edge shades, its ice, and the effects of being placed, previewed
 // for clearing and cleared. Cells come from and go back to the GridPool.
@@ -28,6 +30,9 @@ public:
     static constexpr double FALL_DELAY_ODD = 0.1;
     static constexpr double DIE_DELAY = 1.05;
     static constexpr float REVIVE_RAISE_TIME = 0.5f;
+    // Pieces of the splinter burst that fly when half the ice is left; all fly
+    // when the last of it goes.
+    static constexpr int CHIP_SHARDS = 3;
     // Where the model rests while the cell is not falling.
     static constexpr engine::Vec3 MODEL_REST_POSITION{0.0f, -0.3f, 0.0f};
     static constexpr engine::Vec3 MODEL_REST_ROTATION{-90.0f, 0.0f, 0.0f};
@@ -51,6 +56,10 @@ public:
     engine::Animator* aniWood = nullptr;
     engine::Node* goIce1 = nullptr;
     engine::Node* goIce2 = nullptr;
+    // The bursts on the two break effects, made on Awake when the template
+    // has none: splinters on goIce1, a frost puff on goIce2.
+    IceBreakEffect* Shards() const { return _shards; }
+    IceBreakEffect* Frost() const { return _frost; }
 
     void SetShadeActive(bool isShow);
     void SetBottomShadeActive(bool isShow);
@@ -98,9 +107,15 @@ protected:
 private:
     void SetPictureScale(float scale);
     void ResolveParts();
+    void AttachBreakEffects();
+    // Leaves the animator at its current clip's last pose, so nothing a clip
+    // moved stays half-way when the cell is reused.
+    static void FinishClip(engine::Animator* animator);
     static void SetNodeActive(engine::Node* node, bool active);
 
     engine::RigidBody* _rigidbody = nullptr;
+    IceBreakEffect* _shards = nullptr;
+    IceBreakEffect* _frost = nullptr;
     bool _isGray = false;
     bool _preShow = false;
     bool _isStar = false;  // star cells are switched off in this game

@@ -27,6 +27,7 @@ UserData::UserData(engine::App& app) : UserData(app.Store(), app.Extension<WoodC
 
 void UserData::Init() {
     using K = LocalConfig;
+    _isInit = true;
     _soundEnable = ReadFlag(K::SOUND_ENABLE, true);
     _musicEnable = ReadFlag(K::MUSIC_ENABLE, true);
     _hasRate = ReadFlag(K::HAS_RATE, false);

@@ -28,6 +28,8 @@ public:
 
     // Loads every key (writing none), then ResetChallegeData().
     void Init();
+    // Init() has run (the loading scene's first step, or a scene started on its own).
+    bool IsInit() const { return _isInit; }
     // The tutorial is running: it is pending and no classic score exists yet.
     bool NeedShowGuide() const;
     // Challenge constants that grow with the number of challenges won.
@@ -120,6 +122,7 @@ public:
     static constexpr std::int32_t CHALLENGE_SCORE_NEED_DEBUG = 60;
 
 private:
+    bool _isInit = false;
     bool ReadFlag(std::string_view key, bool defaultValue) const;
     std::int32_t ReadInt(std::string_view key, std::int32_t defaultValue,
                          std::int32_t lowest) const;

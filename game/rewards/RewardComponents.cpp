@@ -1,9 +1,18 @@
 #include "game/rewards/RewardComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/rewards/CoinAnimation.h"
+#include "game/rewards/TipView.h"
+#include "game/rewards/TopPanel.h"
+#include "game/rewards/UpdateRewardView.h"
 
 namespace Tessaroo {
 
-void RegisterRewardComponents(engine::ComponentRegistry& /*registry*/) {}
+void RegisterRewardComponents(engine::ComponentRegistry& registry) {
+    registry.RegisterOnce<CoinAnimation>("CoinAnimation");
+    registry.RegisterOnce<UpdateRewardView>("UpdateRewardView");
+    registry.RegisterOnce<TipView>("TipView");
+    registry.RegisterOnce<TopPanel>("TopPanel");
+}
 
 }  // namespace Tessaroo

@@ -2,13 +2,13 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "game/round/DoorAni.h"
-#include "game/round/MiniRound.h"
+#include "game/round/GameScene.h"
 
 namespace Tessaroo {
 
 void RegisterRoundComponents(engine::ComponentRegistry& registry) {
     registry.RegisterOnce<DoorAni>("DoorAni");
-    registry.RegisterOnce<MiniRound>("MiniRound");
+    registry.RegisterOnce<GameScene>("GameScene");
 }
 
 }  // namespace Tessaroo

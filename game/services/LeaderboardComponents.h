@@ -6,6 +6,7 @@ class ComponentRegistry;
 
 namespace Tessaroo {
 
+// Registers the leaderboard screen under the class name prefab data use. Safe to call twice.
 void RegisterLeaderboardComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Tessaroo

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "game/util/WoodUitl.h"
 
 namespace Tessaroo {
 
@@ -127,6 +128,9 @@ BaseView* UIManager::Create(const Request& request, std::string_view path) {
     root->localPosition = {0, 0, 0};
     root->size = GetNode()->size;
     engine::Node* node = GetNode()->AddChild(std::move(root));
+    // Templates carry no layer of their own: a view shows on the camera that
+    // sees its manager, over whatever that scene puts above the board.
+    WoodUitl::SetLayer(node, GetNode()->layer);
     BaseView* view = node->GetComponent<BaseView>();
     if (!view || !request.take(view)) {
         Report(std::string(path) + ": the template's root has no view of the requested class");

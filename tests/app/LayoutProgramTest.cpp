@@ -57,8 +57,8 @@ struct LayoutProgramTest : ::testing::TestWithParam<std::pair<int, int>> {
 
 TEST_P(LayoutProgramTest, PrintsBoardTrayHoldBoxAndButtonsOnScreen) {
     const auto [width, height] = GetParam();
-    const auto [status, output] =
-        Run("--print-layout --size " + std::to_string(width) + "x" + std::to_string(height));
+    const auto [status, output] = Run("--print-layout --set NeedGuide=0 --size " +
+                                      std::to_string(width) + "x" + std::to_string(height));
     ASSERT_EQ(status, 0) << output;
     const nlohmann::json layout = nlohmann::json::parse(output);
     EXPECT_EQ(layout.at("window"), nlohmann::json::array({width, height}));
@@ -120,8 +120,8 @@ TEST(LayoutProgramCellsTest, ReferenceScreenCellIsTheBoardSlot) {
     const fs::path data =
         fs::temp_directory_path() / ("tessaroo-layout-ref-data-" + std::to_string(::getpid()));
     const std::string command = std::string("'") + TESSAROO_BINARY +
-                                "' --print-layout --size 720x1280 --data-dir '" + data.string() +
-                                "' >'" + log.string() + "' 2>/dev/null";
+                                "' --print-layout --set NeedGuide=0 --size 720x1280 --data-dir '" +
+                                data.string() + "' >'" + log.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(log);
     const nlohmann::json layout = nlohmann::json::parse(in);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Image.h"
 #include "game/board/GridPool.h"
+#include "game/board/IceBreakEffect.h"
 #include "game/board/WoodGrid.h"
 #include "game/shell/SoundSink.h"
 #include "tests/game/BoardSceneFixture.h"
@@ -17,6 +20,7 @@ using engine::Node;
 using engine::Vec3;
 using Tessaroo::AudioIndex;
 using Tessaroo::GridPool;
+using Tessaroo::IceBreakEffect;
 using Tessaroo::SoundSink;
 using Tessaroo::WoodGrid;
 
@@ -303,6 +307,175 @@ TEST_F(WoodGridTest, MissingTemplateGivesNoCellAndNamesThePath) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("Prefabs/NoSuchCell"), std::string::npos) << said;
     EXPECT_EQ(broken->IdleCount(), 0u);
+}
+
+int ShownChildren(const Node* node) {
+    int shown = 0;
+    for (std::size_t i = 0; i < node->ChildCount(); ++i) shown += node->Child(i)->ActiveSelf();
+    return shown;
+}
+
+TEST_F(WoodGridTest, BreakThrowsAChipOffFullIceAndShattersTheLastOfIt) {
+    struct Case {
+        int ice;
+        int shards;  // pieces of the splinter burst that fly
+    };
+    const int allShards = static_cast<int>(OnBoard()->goIce1->ChildCount());
+    ASSERT_GT(allShards, WoodGrid::CHIP_SHARDS);
+    for (const Case c : {Case{2, WoodGrid::CHIP_SHARDS}, Case{1, allShards}}) {
+        SCOPED_TRACE(c.ice);
+        WoodGrid* grid = OnBoard();
+        WoodGrid* neighbour = OnBoard();
+        grid->SetIceState(c.ice);
+        Frames(30);
+        grid->BreakIce();
+        ASSERT_NE(grid->Shards(), nullptr);
+        ASSERT_NE(grid->Frost(), nullptr);
+        EXPECT_EQ(ShownChildren(grid->goIce1), c.shards);
+        EXPECT_EQ(ShownChildren(grid->goIce2), static_cast<int>(grid->goIce2->ChildCount()));
+        EXPECT_GT(grid->GetNode()->SiblingIndex(), neighbour->GetNode()->SiblingIndex())
+            << "the burst draws over the cells around it";
+        // The effects draw with the cells' camera, not wherever layer 0 is.
+        for (const Node* effect : {grid->goIce1, grid->goIce2}) {
+            for (std::size_t i = 0; i < effect->ChildCount(); ++i) {
+                EXPECT_EQ(effect->Child(i)->layer, WoodGrid::GRID_LAYER)
+                    << effect->Child(i)->Path();
+            }
+        }
+
+        const Node* shard = grid->goIce1->Child(0);
+        const Vec3 rest = shard->localPosition;
+        EXPECT_FLOAT_EQ(shard->alpha, 1.0f);
+        Frames(12);
+        const Vec3 flown = shard->localPosition;
+        EXPECT_GT(flown.x * rest.x + flown.y * rest.y, rest.x * rest.x + rest.y * rest.y)
+            << "pieces fly outward";
+        EXPECT_LT(flown.y, rest.y + (flown.x - rest.x) * rest.y / rest.x + 1e-4f)
+            << "and drop as they go";
+        EXPECT_NE(shard->localEulerAngles.z, 0.0f);
+        const int burstFrames =
+            static_cast<int>(std::lround(IceBreakEffect::SHARDS.duration / boardtest::STEP));
+        Frames(burstFrames - 12 - 1);
+        EXPECT_TRUE(grid->goIce1->ActiveSelf());
+        EXPECT_LT(shard->alpha, 0.1f) << "faded by the end";
+        Frames(1);
+        EXPECT_FALSE(grid->goIce1->ActiveSelf()) << "the burst puts itself away";
+        EXPECT_FALSE(grid->goIce2->ActiveSelf()) << "the puff is shorter still";
+    }
+}
+
+TEST_F(WoodGridTest, SecondBreakDuringABurstStartsItAgain) {
+    WoodGrid* grid = OnBoard();
+    grid->SetIceState(2);
+    Frames(30);
+    grid->BreakIce();
+    Frames(20);
+    ASSERT_GT(grid->Shards()->Elapsed(), 0.3f);
+    grid->BreakIce();
+    EXPECT_FLOAT_EQ(grid->Shards()->Elapsed(), 0.0f);
+    EXPECT_EQ(ShownChildren(grid->goIce1), static_cast<int>(grid->goIce1->ChildCount()))
+        << "the second break took the last ice";
+    const Node* shard = grid->goIce1->Child(0);
+    EXPECT_FLOAT_EQ(shard->alpha, 1.0f);
+}
+
+TEST_F(WoodGridTest, IcePopsInPastFullSizeWithAFlashOfFrost) {
+    WoodGrid* grid = OnBoard();
+    grid->SetIceState(2);
+    Node* frost = grid->aniIce->GetNode()->Find("Frost");
+    ASSERT_NE(frost, nullptr);
+    EXPECT_TRUE(frost->ActiveSelf());
+    EXPECT_LT(grid->imgIceAll->localScale.x, 0.5f) << "starts small";
+    float largest = 0.0f;
+    for (int i = 0; i < 27; ++i) {
+        Frames(1);
+        largest = std::max(largest, grid->imgIceAll->localScale.x);
+    }
+    EXPECT_GT(largest, 1.05f) << "overshoots";
+    EXPECT_FLOAT_EQ(grid->imgIceAll->localScale.x, 1.0f) << "settled by 0.45 s";
+    EXPECT_FLOAT_EQ(grid->imgIceAll->alpha, 1.0f);
+    EXPECT_FALSE(frost->ActiveSelf());
+}
+
+TEST_F(WoodGridTest, BreakDuringTheArrivalLeavesTheHalfIceWhole) {
+    WoodGrid* grid = OnBoard();
+    grid->SetIceState(2);
+    Frames(2);
+    grid->BreakIce();
+    EXPECT_TRUE(grid->imgIceHalf->ActiveSelf());
+    EXPECT_FLOAT_EQ(grid->imgIceHalf->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(grid->imgIceHalf->localScale.x, 1.0f);
+    EXPECT_FALSE(grid->aniIce->GetNode()->Find("Frost")->ActiveSelf());
+    Frames(30);
+    EXPECT_FLOAT_EQ(grid->imgIceHalf->alpha, 1.0f) << "a disabled arrival holds no half pose";
+}
+
+TEST_F(WoodGridTest, PutDownLandsLargeSquashesAndSettlesWithoutHoldingTheFall) {
+    WoodGrid* grid = OnBoard();
+    grid->PlayPutDown();
+    Node* cell = grid->GetNode();
+    EXPECT_GT(cell->localScale.x, 1.0f) << "arrives from above";
+    float lowestY = 2.0f;
+    bool squashed = false;
+    for (int i = 0; i < 18; ++i) {
+        Frames(1);
+        lowestY = std::min(lowestY, cell->localScale.y);
+        squashed = squashed || cell->localScale.y < cell->localScale.x - 0.03f;
+    }
+    EXPECT_LT(lowestY, 0.95f) << "pressed onto the board";
+    EXPECT_TRUE(squashed);
+    EXPECT_EQ(cell->localScale, (Vec3{1, 1, 1})) << "still by 0.3 s";
+    EXPECT_FALSE(grid->aniWood->IsPlaying());
+
+    // Placed and cleared at once: the fall starts while the landing plays.
+    WoodGrid* cleared = OnBoard();
+    cleared->PlayPutDown();
+    cleared->Die(0);
+    Frames(10);
+    EXPECT_TRUE(Falling(cleared));
+    EXPECT_GT((cleared->model->localPosition - WoodGrid::MODEL_REST_POSITION).Length(), 0.01f)
+        << "the landing clip leaves the model to physics";
+}
+
+TEST_F(WoodGridTest, RevivalWarningThrobsAndDimsThenEndsAtRest) {
+    WoodGrid* grid = OnBoard();
+    grid->PlayClearPreByRevive();
+    Node* cell = grid->GetNode();
+    int beats = 0;
+    bool dimmed = false;
+    float before = cell->localScale.x;
+    bool rising = false;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        const float now = cell->localScale.x;
+        if (rising && now < before) ++beats;
+        rising = now > before;
+        before = now;
+        dimmed = dimmed || cell->alpha < 0.8f;
+    }
+    EXPECT_EQ(beats, 3);
+    EXPECT_TRUE(dimmed);
+    EXPECT_FLOAT_EQ(cell->localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(cell->alpha, 1.0f);
+}
+
+TEST_F(WoodGridTest, CellReturnedInTheMiddleOfItsClipsComesBackAtRest) {
+    WoodGrid* grid = OnBoard();
+    grid->SetIceState(2);
+    grid->PlayClearPreByRevive();
+    Frames(4);
+    ASSERT_LT(grid->GetNode()->alpha, 1.0f);
+    ASSERT_TRUE(grid->aniIce->GetNode()->Find("Frost")->ActiveSelf());
+    grid->OnDie();
+    WoodGrid* again = pool->Get();
+    // The pool hands out the first idle cell; find ours among them if another came first.
+    while (again != grid) again = pool->Get();
+    EXPECT_FLOAT_EQ(again->GetNode()->alpha, 1.0f);
+    EXPECT_EQ(again->GetNode()->localScale, (Vec3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(again->imgIceAll->localScale.x, 1.0f);
+    EXPECT_FALSE(again->aniIce->GetNode()->Find("Frost")->ActiveSelf());
+    Frames(30);
+    EXPECT_FLOAT_EQ(again->GetNode()->alpha, 1.0f) << "no clip carries on";
 }
 
 }  // namespace

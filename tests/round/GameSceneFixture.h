@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -12,10 +14,12 @@
 #include "engine/render/Text.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/board/BlockBoard.h"
 #include "game/board/WoodBlock.h"
-#include "game/round/MiniRound.h"
+#include "game/round/GameScene.h"
 #include "game/shell/GameComponents.h"
+#include "tests/services/ServiceTestFolder.h"
 
 namespace roundtest {
 
@@ -30,20 +34,37 @@ inline engine::AppConfig GameConfig(int width, int height) {
     return config;
 }
 
-// The shipped Game scene on the virtual clock, with its controller started.
+// How a test scene starts.
+struct SceneOptions {
+    int width = 450;
+    int height = 800;
+    // Runs on the app before the scene loads (stored values, say).
+    std::function<void(engine::App&)> before;
+    // A new player gets the tutorial; most tests play a normal round.
+    bool tutorial = false;
+    // A store file to keep (a second app on the same data); a fresh one otherwise.
+    std::optional<std::filesystem::path> storeFile;
+};
+
+// The shipped Game scene on the virtual clock, with its controller started
+// and the player's data in a store of its own.
 class GameScene {
 public:
-    // `before` runs on the app before the scene loads (stored values, say).
     explicit GameScene(int width = 450, int height = 800,
                        const std::function<void(engine::App&)>& before = {})
-        : app(GameConfig(width, height)) {
-        if (before) before(app);
+        : GameScene(SceneOptions{width, height, before}) {}
+
+    explicit GameScene(const SceneOptions& options)
+        : app(GameConfig(options.width, options.height)) {
+        app.Store().Open(options.storeFile.value_or(folder.Path() / "store.db"));
+        if (!options.tutorial) app.Store().SetInt("NeedGuide", 0);
+        if (options.before) options.before(app);
         engine::RegisterEngineComponents(app.Registry());
         Tessaroo::RegisterGameComponents(app.Registry());
         app.Scenes().LoadScene("Game");
         app.Frame(STEP);  // the scene comes in at the end of this frame
         app.Frame(STEP);  // and starts in this one
-        round = Node("GameScene")->GetComponent<Tessaroo::MiniRound>();
+        round = Node("GameScene")->GetComponent<Tessaroo::GameScene>();
         startTime = Now();
     }
 
@@ -76,8 +97,9 @@ public:
         return Now() - startTime;
     }
 
+    services_test::TempFolder folder;  // before the app: the store closes first
     mutable engine::App app;
-    Tessaroo::MiniRound* round = nullptr;
+    Tessaroo::GameScene* round = nullptr;
     double startTime = 0;
 };
 

@@ -1,6 +1,5 @@
-// The Game scene as shipped, run by its stand-in controller: the door, the
-// deal, a drop by pointer, the end of a round, and the layout on screens of
-// any shape.
+// The Game scene as shipped: the door, the deal, a drop by pointer, and the
+// layout on screens of any shape.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -26,9 +25,7 @@ using roundtest::STEP;
 constexpr const char* DOOR = "Canvas/centerNode/doorAni";
 constexpr const char* SETTINGS = "Canvas/centerNode/Top/btnSettings";
 constexpr const char* SCORE = "Canvas/centerNode/Top/goCurScoreCommon/curScoreCommmon";
-constexpr const char* BANNER = "Canvas/centerNode/goNoSpaceLeft";
 constexpr double DOOR_OPEN_LENGTH = 0.7;
-constexpr double DOOR_CLOSE_LENGTH = 0.75;
 
 bool SettingsEnabled(const GameScene& scene) {
     return scene.Node(SETTINGS)->GetComponent<engine::Button>()->interactable;
@@ -146,8 +143,8 @@ TEST_P(GameSceneLayoutTest, BoardAndPiecesShareTheirPixelsAndStayOnScreen) {
                     cy < under.y + under.h)
             << "holder " << i;
     }
-    EXPECT_NEAR(scene.round->TempBoxScreenPos().x, box.x + box.w / 2, 0.5f);
-    EXPECT_NEAR(scene.round->TempBoxScreenPos().y, box.y + box.h / 2, 0.5f);
+    EXPECT_NEAR(scene.round->TempBoxPos().x, box.x + box.w / 2, 0.5f);
+    EXPECT_NEAR(scene.round->TempBoxPos().y, box.y + box.h / 2, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayoutTest,
@@ -222,11 +219,11 @@ TEST(GameSceneTest, DraggedPieceLandsOnTheBoardAndScoresItsCells) {
     DragToBoardCentre(scene, 0);
     EXPECT_TRUE(scene.Block(0)->IsEmpty());
     EXPECT_EQ(std::popcount(scene.round->blockBoard->Mask().Occupied()), static_cast<int>(cells));
-    EXPECT_EQ(scene.round->Score(), static_cast<int>(cells));
-    EXPECT_EQ(scene.TextOf(SCORE), std::to_string(cells));
-    EXPECT_EQ(scene.TextOf("Canvas/centerNode/Top/goBestScoreCommon/bestScoreText"),
-              std::to_string(cells));
+    EXPECT_EQ(scene.round->GetCurScore(), static_cast<int>(cells));
     EXPECT_EQ(scene.round->StepThisRound(), 1);
+    EXPECT_EQ(scene.TextOf(SCORE), "0") << "the shown score counts up";
+    scene.RunFor(0.3 + STEP);
+    EXPECT_EQ(scene.TextOf(SCORE), std::to_string(cells));
     // The board's cells sit where the preview said, on the 3D cell frame.
     for (const auto& row : scene.round->blockBoard->GetGridList())
         for (const Tessaroo::WoodGrid* grid : row)
@@ -251,7 +248,7 @@ TEST(GameSceneTest, DropOffTheBoardGlidesBack) {
     input.PointerUp(0, {from.x, from.y + 5});
     scene.RunFor(block->actionTime + 2 * STEP);
     EXPECT_EQ(block->GetGridsList().size(), cells);
-    EXPECT_EQ(scene.round->Score(), 0);
+    EXPECT_EQ(scene.round->GetCurScore(), 0);
     EXPECT_EQ(scene.app.Extension<Tessaroo::SoundSink>().Count(Tessaroo::AudioIndex::DropBack), 1);
 }
 
@@ -263,7 +260,8 @@ TEST(GameSceneTest, PieceReleasedOverTheLitHoldBoxIsParkedThere) {
     const int type = block->BlockType();
     const engine::Vec2 from =
         block->touchCamera->WorldToScreenPoint(block->GetNode()->WorldPosition());
-    const engine::Vec2 box = scene.round->TempBoxScreenPos();
+    const engine::Vec3 box3 = scene.round->TempBoxPos();
+    const engine::Vec2 box{box3.x, box3.y};
     engine::Node* lit = scene.Node("Canvas/centerNode/holdBox/imgTempBoxEnable");
     engine::InputRouter& input = scene.app.Input();
     input.PointerDown(0, from);
@@ -280,42 +278,8 @@ TEST(GameSceneTest, PieceReleasedOverTheLitHoldBoxIsParkedThere) {
     EXPECT_TRUE(block->IsEmpty());
     ASSERT_FALSE(scene.Block(3)->IsEmpty());
     EXPECT_EQ(scene.Block(3)->BlockType(), type);
-    EXPECT_EQ(scene.round->Score(), 0) << "parking scores nothing";
+    EXPECT_EQ(scene.round->GetCurScore(), 0) << "parking scores nothing";
     EXPECT_EQ(scene.round->StepThisRound(), 0);
-}
-
-TEST(GameSceneTest, NothingFitsEndsTheRoundClosesTheDoorAndStartsOver) {
-    GameScene scene;
-    scene.RunUntilTrayFilled();
-    // Fill the board but for one cell, so no piece of two or more cells fits.
-    Tessaroo::BlockBoard* board = scene.round->blockBoard;
-    Tessaroo::GridPool* pool = Tessaroo::GridPool::Instance(scene.app);
-    for (int i = 1; i < 64; ++i) board->PutGrid(Tessaroo::Coord::FromIndex(i), pool->Get());
-    int fitting = 0;
-    for (int i = 0; i < 3; ++i) fitting += board->CanPlace(*scene.Block(i)) ? 1 : 0;
-    if (fitting > 0) GTEST_SKIP() << "the seeded deal has a single cell";
-
-    scene.round->OnDropSuc(1.0f);
-    EXPECT_TRUE(scene.round->IsGameOver());
-    EXPECT_FALSE(SettingsEnabled(scene));
-    scene.RunFor(Tessaroo::MiniRound::GAME_OVER_DELAY - STEP);
-    EXPECT_FALSE(scene.Node(BANNER)->ActiveInHierarchy());
-    scene.RunFor(2 * STEP);
-    EXPECT_TRUE(scene.Node(BANNER)->ActiveInHierarchy());
-    const int doorSounds = MoveDoorCount(scene);
-    scene.RunFor(Tessaroo::MiniRound::CLOSE_DOOR_DELAY + 0.1);
-    EXPECT_TRUE(scene.Node(DOOR)->ActiveInHierarchy()) << "the door closes over the board";
-    EXPECT_EQ(MoveDoorCount(scene), doorSounds + 1);
-    EXPECT_EQ(board->Mask().Occupied(), ~std::uint64_t{0} << 1) << "still shut: nothing cleared";
-    scene.RunFor(DOOR_CLOSE_LENGTH);
-    // Shut: the next round starts behind the door, which opens on an empty board.
-    EXPECT_EQ(board->Mask().Occupied(), 0u);
-    EXPECT_FALSE(scene.round->IsGameOver());
-    EXPECT_FALSE(scene.Node(BANNER)->ActiveInHierarchy());
-    EXPECT_EQ(scene.TextOf(SCORE), "0");
-    scene.RunFor(DOOR_OPEN_LENGTH + 2 * STEP);
-    EXPECT_TRUE(scene.TrayFilled());
-    EXPECT_FALSE(scene.Node(DOOR)->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "game/round/IncreaseScore.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/render/Text.h"
+#include "engine/tween/TweenManager.h"
+#include "game/board/WoodConfig.h"
+#include "game/playerdata/UserData.h"
+#include "game/round/IScoreRound.h"
+#include "game/shell/SoundSink.h"
+
+namespace Tessaroo {
+
+void IncreaseScore::Awake() {
+    _scoreTxt = GetNode()->GetComponent<engine::Text>();
+}
+
+// A challenge counter may be asked before its node was ever active.
+engine::Text* IncreaseScore::ScoreText() {
+    if (!_scoreTxt) _scoreTxt = GetNode()->GetComponent<engine::Text>();
+    return _scoreTxt;
+}
+
+bool IncreaseScore::IsCounting() const {
+    return _scoreTweener && _scoreTweener->IsPlaying();
+}
+
+void IncreaseScore::StopCountUp() {
+    if (_scoreTweener) _scoreTweener->Kill();
+    _scoreTweener.reset();
+}
+
+void IncreaseScore::InitScore() {
+    StopCountUp();
+    const UserData& data = GetApp().Extension<UserData>();
+    _bestScore = data.ClassicBestScore();
+    const bool challenge = _round && _round->GetGameType() == WoodConfig::GameType::Challenge;
+    _targetScore = challenge ? 0 : data.ClassicCurScore();
+    if (engine::Text* text = ScoreText()) text->text = std::to_string(_targetScore);
+}
+
+int IncreaseScore::ShownScore() {
+    engine::Text* text = ScoreText();
+    if (!text) return _targetScore;
+    int shown = 0;
+    const std::string& s = text->text;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), shown);
+    // Whatever else a designer left in the text counts from 0.
+    if (error != std::errc{} || end != s.data() + s.size()) return 0;
+    return shown;
+}
+
+void IncreaseScore::ShowCount(float value) {
+    const std::string shown = std::to_string(static_cast<int>(std::floor(value)));
+    if (engine::Text* text = ScoreText()) text->text = shown;
+    // A beaten best follows the score, but never shows less than the old best
+    // on the way up past it.
+    engine::Text* best = _round ? _round->BestScoreText() : nullptr;
+    const int storedBest = GetApp().Extension<UserData>().ClassicBestScore();
+    if (best && storedBest < _targetScore && std::floor(value) > storedBest) best->text = shown;
+}
+
+void IncreaseScore::AddScore(int score) {
+    engine::App& app = GetApp();
+    UserData& data = app.Extension<UserData>();
+    _targetScore += score;
+    data.SetTodayPlayScore(data.TodayPlayScore() + score);
+
+    const bool small = score <= SMALL_SCORE;
+    const double celebrateAt = small ? SHORT_CELEBRATE : LONG_CELEBRATE;
+    if (_round) {
+        const auto type = _round->GetGameType();
+        if (type == WoodConfig::GameType::Default && !_round->NeedShowGuide()) {
+            _round->AddPointProgress(score);
+            if (_bestScore > 0 && _targetScore > _bestScore && _round->NeedShowRecordBest()) {
+                _round->SetGotBest();
+                Invoke(CELEBRATE_CALL, celebrateAt, [this] {
+                    GetApp().Extension<SoundSink>().PlaySound(AudioIndex::NewRecord);
+                    if (_round) _round->PlayNewRecordAni();
+                });
+            }
+        }
+        if (type == WoodConfig::GameType::Challenge &&
+            _targetScore >= app.Extension<WoodConfig>().CHALLENGE_SCORE_NEED) {
+            _round->PlayChallengeSuccessAni(static_cast<float>(celebrateAt));
+        }
+    }
+
+    StopCountUp();
+    const float from = static_cast<float>(ShownScore());
+    _scoreTweener = app.Tweens().Number(
+        from, static_cast<float>(_targetScore), small ? SHORT_COUNT_UP : LONG_COUNT_UP,
+        [this](float value) { ShowCount(value); }, GetNode());
+}
+
+}  // namespace Tessaroo

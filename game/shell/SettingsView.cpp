@@ -1,0 +1,176 @@
+#include "game/shell/SettingsView.h"
+
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/render/Text.h"
+#include "engine/resources/FieldSet.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "game/playerdata/UserData.h"
+#include "game/services/AdsManager.h"
+#include "game/shell/AudioIndex.h"
+#include "game/shell/LeaderboardHook.h"
+#include "game/shell/RateBar.h"
+#include "game/shell/RateView.h"
+#include "game/shell/RoundLink.h"
+#include "game/shell/ShellEvent.h"
+#include "game/shell/SoundSink.h"
+#include "game/shell/SpriteSwitcher.h"
+#include "game/shell/UIManager.h"
+
+namespace Tessaroo {
+
+namespace {
+
+constexpr std::string_view HOME_SCENE = "Home";
+constexpr std::string_view AD_EVENT = "interstitial";
+
+void Restart(engine::App& app) {
+    if (ISettingsRound* round = RoundLink::Find(app)) round->ReplayGame(true, true, true);
+}
+
+}  // namespace
+
+SettingsView::SettingsView() {
+    Bind("OnSound", [this] { OnSound(); });
+    Bind("OnMusic", [this] { OnMusic(); });
+    Bind("OnBack", [this] { OnBack(); });
+    Bind("OnClickReplay", [this] { OnClickReplay(); });
+    Bind("OnRank", [this] { OnRank(); });
+    Bind("OnScore", [this] { OnScore(); });
+    Bind("OnHome", [this] { OnHome(); });
+}
+
+void SettingsView::DescribeFields(engine::FieldSet& fields) {
+    BaseView::DescribeFields(fields);
+    fields.Wire("imgSoundOn", imgSoundOn);
+    fields.Wire("imgSoundOff", imgSoundOff);
+    fields.Wire("changeSound", changeSound);
+    fields.Wire("GoBtnReplay", GoBtnReplay);
+    fields.Wire("txtVersion", txtVersion);
+}
+
+std::string_view SettingsView::ReplayPlacement(WoodConfig::GameType gameType) {
+    return gameType == WoodConfig::GameType::Challenge ? "replay_challenge" : "replay_classic";
+}
+
+void SettingsView::Open(bool isHome) {
+    BaseView::Open();
+    UpdateSoundFace();
+    if (GoBtnReplay) GoBtnReplay->SetActive(!isHome);
+    if (txtVersion) txtVersion->text = "Ver:" + GetApp().Device().appVersion;
+}
+
+void SettingsView::Close() {
+    BaseView::Close();
+    PlayClick();
+}
+
+void SettingsView::UpdateSoundFace() {
+    const bool on = GetApp().Extension<UserData>().SoundEnable();
+    if (imgSoundOn) imgSoundOn->SetActive(on);
+    if (imgSoundOff) imgSoundOff->SetActive(!on);
+    if (changeSound) changeSound->SetSprite(on ? 0 : 1);
+}
+
+void SettingsView::OnSound() {
+    UserData& data = GetApp().Extension<UserData>();
+    data.SetSoundEnable(!data.SoundEnable());
+    // After the switch, so only switching sound on is heard.
+    PlayClick();
+    UpdateSoundFace();
+}
+
+void SettingsView::OnMusic() {
+    UserData& data = GetApp().Extension<UserData>();
+    data.SetMusicEnable(!data.MusicEnable());
+    PlayClick();
+}
+
+void SettingsView::OnBack() {
+    PlayClick();
+    Close();
+}
+
+void SettingsView::OnRank() {
+    PlayClick();
+    const LeaderboardHook& hook = GetApp().Extension<LeaderboardHook>();
+    if (hook.show) hook.show(InHomeScene() ? 0 : 1);
+}
+
+void SettingsView::OnScore() {
+    PlayClick();
+    Close();
+    UIManager* manager = UIManager::Instance(GetApp());
+    if (!manager) return;
+    manager->ShowView<RateView>(
+        UIType::RateView, [](RateView& view) { view.ShowSelf(0, 1, false); }, false);
+}
+
+void SettingsView::OnHome() {
+    PlayClick();
+    Close();
+    if (InHomeScene()) return;
+    ISettingsRound* round = RoundLink::Find(GetApp());
+    if (!round) return;
+    round->SaveGameInfo();
+    round->LoadHome();
+}
+
+void SettingsView::OnClickReplay() {
+    PlayClick();
+    Close();
+    ISettingsRound* round = RoundLink::Find(GetApp());
+    if (!round) return;
+    round->CloseDoor();
+    CancelInvoke("ReplayWithAd");
+    Invoke("ReplayWithAd", REPLAY_DELAY, [this] { ReplayWithAd(); });
+}
+
+void SettingsView::ReplayWithAd() {
+    engine::App& app = GetApp();
+    ISettingsRound* round = RoundLink::Find(app);
+    if (!round) return;
+    if (app.Extension<UserData>().HasRemoveAD()) {
+        Restart(app);
+        return;
+    }
+    WoodConfig& config = app.Extension<WoodConfig>();
+    const bool farEnough = round->StepThisRound() > EARLY_REPLAY_STEPS ||
+                           round->GetCurScore() > EARLY_REPLAY_SCORE || config.isReplayGameAD;
+    if (!farEnough) {
+        config.isReplayGameAD = true;
+        Restart(app);
+        return;
+    }
+    config.isReplayGameAD = false;
+    const std::string placement(ReplayPlacement(config.mGameType));
+    AdsManager* ads = app.HasExtension<AdsManager>() ? &app.Extension<AdsManager>() : nullptr;
+    if (ads && ads->IsInterstitialLoaded()) {
+        PutShellEvent(app, AD_EVENT, "interstital_request_success", placement);
+        ads->ShowInterstitial([&app, placement] {
+            // Off the ad's close and into the next tween update, as a fresh frame.
+            app.Tweens().DelayedCall(0, [&app, placement] {
+                Restart(app);
+                PutShellEvent(app, AD_EVENT, "interstital_show_success", placement);
+            });
+        });
+        PutShellEvent(app, AD_EVENT, "interstital_request", placement);
+        return;
+    }
+    Restart(app);
+    if (ads) ads->RequestInterstitial();
+    PutShellEvent(app, AD_EVENT, "interstital_request", placement);
+}
+
+bool SettingsView::InHomeScene() {
+    return GetApp().Scenes().ActiveSceneName() == HOME_SCENE;
+}
+
+void SettingsView::PlayClick() {
+    GetApp().Extension<SoundSink>().PlaySound(AudioIndex::ClickBtn);
+}
+
+}  // namespace Tessaroo

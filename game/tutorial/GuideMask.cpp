@@ -1,0 +1,220 @@
+#include "game/tutorial/GuideMask.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/render/Image.h"
+#include "engine/resources/FieldSet.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Tessaroo {
+
+namespace {
+
+// Offsets from the path's points, local units.
+constexpr engine::Vec3 DRAG_ENTRY{300, -100, 0};
+constexpr engine::Vec3 DRAG_PICK{10, 75, 0};
+constexpr engine::Vec3 DRAG_DROP{10, 50, 0};
+constexpr engine::Vec3 POS_ENTRY{300, 30, 0};
+constexpr engine::Vec3 POS_PICK{30, 90, 0};
+constexpr engine::Vec3 PRESS_NUDGE{-3, -5, 0};
+constexpr engine::Vec3 RELEASE_NUDGE{1, 5, 0};
+constexpr engine::Vec3 RELEASE_RIPPLE{0, 20, 0};
+
+constexpr float TO_PICK_TIME = 0.5f;
+constexpr float PRESS_STEP_TIME = 0.05f;
+constexpr float PRESS_SCALE_1 = 0.95f;
+constexpr float PRESS_SCALE_2 = 0.9f;
+constexpr float NUDGE_TIME = 0.2f;
+constexpr float HOLD_TIME = 0.5f;
+constexpr float DRAG_TIME = 0.8f;
+constexpr float UNPRESS_TIME = 0.1f;
+constexpr float REST_TIME = 0.8f;
+constexpr float RIPPLE_SMALL = 0.1f;
+constexpr float PRESS_RIPPLE_FADE_TIME = 0.5f;
+constexpr float PRESS_RIPPLE_GROW_TIME = 0.8f;
+constexpr float RELEASE_RIPPLE_TIME = 0.8f;
+constexpr float RELEASE_RIPPLE_ALPHA = 0.9f;
+// The image's press nudge starts with the pressing hand, after the pick-up
+// move and the first scale step.
+constexpr float PRESS_NUDGE_AT = TO_PICK_TIME + PRESS_STEP_TIME;
+
+}  // namespace
+
+void GuideMask::DescribeFields(engine::FieldSet& fields) {
+    fields.Wire("transBlockPart", transBlockPart);
+    fields.Wire("finger", finger);
+    fields.Wire("imageFinger", imageFinger);
+    fields.Field("fingerSpirte1", fingerSpirte1);
+    fields.Field("fingerSpirte2", fingerSpirte2);
+    fields.Wire("lightCircle", lightCircle);
+}
+
+void GuideMask::Awake() {
+    CaptureLayout();
+}
+
+bool GuideMask::Wired() const {
+    return finger && imageFinger && lightCircle;
+}
+
+void GuideMask::CaptureLayout() {
+    // The driver may call in before this node first wakes.
+    if (_layoutCaptured || !lightCircle || !imageFinger) return;
+    _lighCirclePosition = lightCircle->localPosition;
+    // Kept from here, not from when a loop is built: a loop stopped mid-press
+    // leaves the image nudged, and the next one would start from there.
+    _imageBase = imageFinger->GetNode()->localPosition;
+    _layoutCaptured = true;
+}
+
+float GuideMask::TrayHeight() const {
+    return transBlockPart ? transBlockPart->localPosition.y : 0.0f;
+}
+
+void GuideMask::UpdateRect1(const engine::Rect& rect) {
+    vecTarget = {rect.x, rect.y, 0};
+}
+
+void GuideMask::UpdateRect2(const engine::Rect& rect) {
+    vecStart = {rect.x, TrayHeight(), 0};
+}
+
+void GuideMask::UpdatePointer1(const engine::Rect& rect) {
+    // The hold box sits below the tray, so the finger goes to its own height.
+    vecTarget = {rect.x, rect.y, 0};
+}
+
+void GuideMask::UpdatePointer2(const engine::Rect& rect) {
+    vecStart = {rect.x, TrayHeight(), 0};
+}
+
+bool GuideMask::IsFingerPlaying() const {
+    return _fingerSeq && _fingerSeq->IsPlaying();
+}
+
+void GuideMask::SetFingerSprite(const std::string& sprite) {
+    if (imageFinger) imageFinger->sprite = sprite;
+}
+
+void GuideMask::HideRipple() {
+    lightCircle->alpha = 0;
+    lightCircle->localScale = {RIPPLE_SMALL, RIPPLE_SMALL, RIPPLE_SMALL};
+    lightCircle->SetActive(false);
+}
+
+void GuideMask::ResetPose() {
+    engine::Node* image = imageFinger->GetNode();
+    finger->localPosition = _fingerEntry;
+    finger->SetActive(true);
+    image->localPosition = _imageBase;
+    image->localScale = {1, 1, 1};
+    SetFingerSprite(fingerSpirte1);
+    HideRipple();
+}
+
+engine::SequencePtr GuideMask::NewSequence() {
+    engine::SequencePtr seq = GetApp().Tweens().Sequence(GetNode());
+    seq->SetLoops(-1, engine::LoopType::Restart).SetAutoKill(false);
+    return seq;
+}
+
+void GuideMask::AppendPress(engine::Sequence& seq) {
+    engine::TweenManager& tweens = GetApp().Tweens();
+    engine::Node* image = imageFinger->GetNode();
+    seq.Append(tweens.Scale(image, PRESS_SCALE_1, PRESS_STEP_TIME))
+        .AppendCallback([this] { SetFingerSprite(fingerSpirte2); })
+        .Append(tweens.Scale(image, PRESS_SCALE_2, PRESS_STEP_TIME));
+}
+
+void GuideMask::StartFinger(int /*curStep*/) {
+    if (!Wired()) return;
+    CaptureLayout();
+    StopFinger();
+    engine::TweenManager& tweens = GetApp().Tweens();
+    engine::Node* image = imageFinger->GetNode();
+    _fingerEntry = vecStart + DRAG_ENTRY;
+    ResetPose();
+
+    engine::SequencePtr seq = NewSequence();
+    seq->Append(tweens.Move(finger, vecStart + DRAG_PICK, TO_PICK_TIME));
+    AppendPress(*seq);
+    seq->AppendCallback([this] {
+           lightCircle->localPosition = _lighCirclePosition;
+           lightCircle->localScale = {RIPPLE_SMALL, RIPPLE_SMALL, RIPPLE_SMALL};
+           lightCircle->SetActive(true);
+           lightCircle->alpha = 0;
+       })
+        .Append(tweens.Fade(lightCircle, 1, PRESS_RIPPLE_FADE_TIME))
+        .Join(tweens.Scale(lightCircle, 1, PRESS_RIPPLE_GROW_TIME))
+        .AppendInterval(HOLD_TIME)
+        .AppendCallback([this] {
+            lightCircle->alpha = 0;
+            lightCircle->localScale = {RIPPLE_SMALL, RIPPLE_SMALL, RIPPLE_SMALL};
+        })
+        .Append(tweens.Move(finger, vecTarget + DRAG_DROP, DRAG_TIME))
+        .Append(tweens.Scale(image, 1, UNPRESS_TIME))
+        .AppendCallback([this] {
+            lightCircle->alpha = 0;
+            lightCircle->localScale = {RIPPLE_SMALL, RIPPLE_SMALL, RIPPLE_SMALL};
+            lightCircle->localPosition = _lighCirclePosition + RELEASE_RIPPLE;
+            SetFingerSprite(fingerSpirte1);
+        })
+        .Append(tweens.Fade(lightCircle, RELEASE_RIPPLE_ALPHA, RELEASE_RIPPLE_TIME))
+        .Join(tweens.Scale(lightCircle, 1, RELEASE_RIPPLE_TIME))
+        .Append(tweens.Move(image, _imageBase + RELEASE_NUDGE, NUDGE_TIME))
+        .AppendInterval(REST_TIME)
+        .AppendCallback([this] {
+            lightCircle->alpha = 0;
+            lightCircle->localScale = {RIPPLE_SMALL, RIPPLE_SMALL, RIPPLE_SMALL};
+            finger->localPosition = _fingerEntry;
+        })
+        // Last, so that it does not push the steps after it later.
+        .Insert(PRESS_NUDGE_AT, tweens.Move(image, _imageBase + PRESS_NUDGE, NUDGE_TIME));
+    _fingerSeq = std::move(seq);
+}
+
+void GuideMask::StartFingerPos(int /*curStep*/) {
+    if (!Wired()) return;
+    CaptureLayout();
+    StopFinger();
+    engine::TweenManager& tweens = GetApp().Tweens();
+    engine::Node* image = imageFinger->GetNode();
+    _fingerEntry = vecStart + POS_ENTRY;
+    ResetPose();
+
+    engine::SequencePtr seq = NewSequence();
+    seq->AppendCallback([this] { SetFingerSprite(fingerSpirte1); })
+        .Append(tweens.Move(finger, vecStart + POS_PICK, TO_PICK_TIME));
+    AppendPress(*seq);
+    seq->AppendInterval(HOLD_TIME)
+        .Append(tweens.Move(finger, vecTarget + POS_PICK, DRAG_TIME))
+        .Append(tweens.Scale(image, 1, UNPRESS_TIME))
+        .Append(tweens.Move(image, _imageBase + RELEASE_NUDGE, NUDGE_TIME))
+        .AppendInterval(REST_TIME)
+        .Insert(PRESS_NUDGE_AT, tweens.Move(image, _imageBase + PRESS_NUDGE, NUDGE_TIME));
+    _fingerSeq = std::move(seq);
+}
+
+void GuideMask::StopFinger() {
+    if (_fingerSeq) {
+        _fingerSeq->Kill();
+        _fingerSeq.reset();
+    }
+    if (finger) finger->SetActive(false);
+    if (lightCircle) HideRipple();
+}
+
+void GuideMask::PauseFinger() {
+    if (!_fingerSeq) return;
+    _fingerSeq->Pause();
+    finger->SetActive(false);
+    HideRipple();
+}
+
+void GuideMask::ResumeFinger() {
+    if (!_fingerSeq) return;
+    _fingerSeq->Restart();
+    ResetPose();
+}
+
+}  // namespace Tessaroo
