@@ -26,6 +26,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenManager.h"
 #include "game/shell/GameComponents.h"
+#include "game/shell/GameLinks.h"
 
 namespace Tessaroo {
 
@@ -179,6 +180,7 @@ int RunProgram(const CommandLine& c) {
         engine::RegisterEngineComponents(app.Registry());
         RegisterGameComponents(app.Registry());
         RegisterDemoComponents(app.Registry());
+        LinkGameSubsystems(app);
         app.Store().Open(data.StoreFile());
         ApplyStoreWrites(c, app.Store());
 

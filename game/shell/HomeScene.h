@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/core/Behaviour.h"
 
 namespace Tessaroo {

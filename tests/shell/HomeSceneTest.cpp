@@ -217,6 +217,40 @@ TEST_F(HomeSceneTest, CoinVideoPaysFiftyThenCoolsDownForTwoMinutes) {
     EXPECT_EQ(Gold(), 1284);
 }
 
+TEST_F(HomeSceneTest, StoredLastVideoTimeSetsTheFaceAtEntry) {
+    struct Case {
+        const char* stored;
+        bool coolingDown;
+        const char* remaining;
+    };
+    // The calendar is pinned at 12/23/2026 9:00:00.
+    const Case cases[] = {
+        {"12/23/2026 8:58:01", true, "00:01"},
+        {"12/23/2026 8:58:00", false, ""},
+        {"12/23/2026 8:59:30", true, "01:30"},
+        {"not a time", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::App local{Config()};
+        local.GetClock().SetNow({2026, 12, 23, 9, 0, 0});
+        local.Store().SetString(Tessaroo::LocalConfig::LAST_LOOK_AD_HOME, c.stored);
+        local.Extension<Tessaroo::UserData>().Init();
+        engine::RegisterEngineComponents(local.Registry());
+        Tessaroo::RegisterGameComponents(local.Registry());
+        local.Scenes().LoadScene("Home");
+        local.Frame(STEP);
+        local.Frame(STEP);
+        EXPECT_EQ(local.FindNode(VIDEO + "/goLookADCD")->ActiveSelf(), c.coolingDown);
+        EXPECT_EQ(local.FindNode(VIDEO + "/goLookADNoCD")->ActiveSelf(), !c.coolingDown);
+        if (c.coolingDown) {
+            auto* text =
+                local.FindNode(VIDEO + "/goLookADCD/txtLookADTime")->GetComponent<engine::Text>();
+            EXPECT_EQ(text->text, c.remaining);
+        }
+    }
+}
+
 TEST_F(HomeSceneTest, AFailedVideoShowsTheTipAndPaysNothing) {
     StartAds(0.0);  // the load and its one retry both find no ad
     EnterHome();

@@ -96,7 +96,12 @@ xdotool mousemove 97 625 mousedown 1
 ) &
 dragger=$!
 sleep 0.5
+# utime + stime of the main thread alone, in clock ticks: the game, the engine
+# and SDL's front end, without the renderer's rasterising threads.
+main_ticks() { awk '{print $14 + $15}' "/proc/$game/task/$game/stat"; }
+main_before=$(main_ticks)
 perf stat -x, -e task-clock -e "$probe" -p "$game" -o "$out/drag.txt" -- sleep "$drag_seconds"
+main_after=$(main_ticks)
 wait "$dragger"
 
 sleep 2  # the piece glides home, then nothing moves
@@ -117,6 +122,9 @@ peak_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$out/time.txt")
 printf 'drag:   %d frames presented in %s s, %.1f ms CPU => %.3f ms CPU per frame (%.1f fps)\n' \
   "$drag_frames" "$drag_seconds" "$drag_ms" "$(echo "$drag_ms / $drag_frames" | bc -l)" \
   "$(echo "$drag_frames / $drag_seconds" | bc -l)"
+printf '        main thread alone %.0f ms CPU => %.3f ms per frame\n' \
+  "$(echo "($main_after - $main_before) * 1000 / $(getconf CLK_TCK)" | bc -l)" \
+  "$(echo "($main_after - $main_before) * 1000 / $(getconf CLK_TCK) / $drag_frames" | bc -l)"
 printf 'idle:   %.1f ms CPU in %s s = %.2f %% of one core, %d frames presented\n' \
   "$idle_ms" "$idle_seconds" "$(echo "$idle_ms / ($idle_seconds * 10)" | bc -l)" "$idle_frames"
 printf 'launch: exec to first frame %.0f ms; the game alone (headless, 1 frame) %.0f ms wall, %.0f ms CPU\n' \

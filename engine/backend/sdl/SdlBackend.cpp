@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/App.h"
 #include "engine/input/InputRouter.h"
+#include "engine/os/UrlOpener.h"
 
 namespace engine {
 
@@ -33,6 +34,11 @@ SdlBackend::SdlBackend(App& app, SdlOptions options) : _options(std::move(option
         OpenWindow();
         SyncScreenSize(app);
         _painter = std::make_unique<SdlPainter>(_renderer, app);
+        // Links (the store page) open in the desktop's browser or store app.
+        app.Extension<UrlOpener>().SetHandler([](std::string_view url) {
+            const std::string link(url);
+            return SDL_OpenURL(link.c_str()) == 0;
+        });
         if (!_options.virtualClock && _options.audioDriver != "none") {
             _audio = std::make_unique<SdlAudioDevice>(app.Audio(), _options.audioDriver);
             if (!_audio->IsOpen()) {

@@ -1,0 +1,21 @@
+#include "game/shell/GameLinks.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "game/rewards/CoinAnimation.h"
+#include "game/round/RoundLinks.h"
+#include "game/services/GameServicesLinks.h"
+#include "game/shell/RateManager.h"
+
+namespace Tessaroo {
+
+void LinkGameSubsystems(engine::App& app) {
+    RoundLinks& round = app.Extension<RoundLinks>();
+    round.checkNewDay = [&app] { return app.Extension<RateManager>().CheckNewDay(); };
+    round.playCoinAnimation = [&app](int type, engine::Vec3 from, engine::Node* to, int count) {
+        if (to) CoinAnimation::Play(app, type, from, to->WorldPosition(), count);
+    };
+    LinkGameServices(app);
+}
+
+}  // namespace Tessaroo
