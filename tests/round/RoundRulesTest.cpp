@@ -2,7 +2,9 @@
 // drop decides, the end of a round, the rotate power-up and the hold box.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/RoundLinks.h"
+#include "game/services/AnalyticsServices.h"
+#include "game/services/JsonlAnalytics.h"
+#include "game/services/RemoteConfigCtr.h"
+#include "game/services/SimulatedDependencyCheck.h"
 #include "game/shell/SoundSink.h"
 #include "tests/round/GameSceneFixture.h"
 
@@ -267,6 +273,16 @@ TEST(RoundRulesTest, ClosingRotateModeUndoesTheTurnsForFree) {
 
 TEST(RoundRulesTest, ATurnWithoutStockCostsAHundredCoins) {
     RotateScene r(0, 300);
+    // The analytics service up and known to work, so the event with its parameters goes out.
+    services_test::WriteText(
+        r.scene.folder.Path() / Tessaroo::AnalyticsServices::REMOTE_CONFIG_FILE, "{}");
+    auto& services = Tessaroo::AnalyticsServices::Create(r.scene.app, r.scene.folder.Path());
+    services.InitRemoteConfig();
+    services.Check().CompleteNow();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!services.RemoteConfig().isAnalyticsOK() && std::chrono::steady_clock::now() < deadline)
+        r.scene.Frames(1);
+    ASSERT_TRUE(services.RemoteConfig().isAnalyticsOK());
     r.scene.round->OnRotateClick();
     ASSERT_TRUE(r.Rotating());
     r.Turn(0);
@@ -277,6 +293,20 @@ TEST(RoundRulesTest, ATurnWithoutStockCostsAHundredCoins) {
     EXPECT_EQ(r.scene.TextOf("Canvas/centerNode/Top/txtGoldEffect"), "-100");
     r.scene.RunFor(Tessaroo::GameScene::GOLD_COUNT_TIME + 2 * STEP);
     EXPECT_EQ(r.scene.TextOf(GOLD), "200");
+    const auto lines =
+        services_test::ReadLines(r.scene.folder.Path() / Tessaroo::JsonlAnalytics::FILE_NAME);
+    int costs = 0;
+    for (const std::string& line : lines) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["name"] != "coin_cost") continue;
+        ++costs;
+        const nlohmann::json expected =
+            nlohmann::json::array({{"type", "classic_rotate"},
+                                   {"classic_round", std::to_string(r.Data().RoundClassic())},
+                                   {"value", "100"}});
+        EXPECT_EQ(event["params"], expected);
+    }
+    EXPECT_EQ(costs, 1);
 }
 
 struct AreaCase {
