@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/App.h"
@@ -36,6 +37,15 @@ inline engine::AppConfig GameConfig(int width, int height) {
 
 // How a test scene starts.
 struct SceneOptions {
+    SceneOptions(int width_ = 450, int height_ = 800,
+                 std::function<void(engine::App&)> before_ = {}, bool tutorial_ = false,
+                 std::optional<std::filesystem::path> storeFile_ = std::nullopt)
+        : width(width_),
+          height(height_),
+          before(std::move(before_)),
+          tutorial(tutorial_),
+          storeFile(std::move(storeFile_)) {}
+
     int width = 450;
     int height = 800;
     // Runs on the app before the scene loads (stored values, say).

@@ -144,7 +144,9 @@ TEST_P(AfterDropTest, DecidesDealEndOrTip) {
     // The end comes 0.5 s later, with the banner; the settings button is off meanwhile.
     scene.RunFor(Tessaroo::GameScene::GAME_OVER_DELAY - STEP);
     EXPECT_FALSE(scene.Node(BANNER)->ActiveInHierarchy());
-    if (c.over) EXPECT_FALSE(SettingsEnabled(scene));
+    if (c.over) {
+        EXPECT_FALSE(SettingsEnabled(scene));
+    }
     scene.RunFor(2 * STEP);
     EXPECT_EQ(scene.Node(BANNER)->ActiveInHierarchy(), c.over);
     EXPECT_EQ(scene.round->checkGameOver(), c.over) << "touches are refused once it is over";
