@@ -21,9 +21,9 @@
 #include "game/round/CurrentRound.h"
 #include "game/round/DoorAni.h"
 #include "game/round/FloatingEffect.h"
-#include "game/round/GameOverView.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/IncreaseScore.h"
+#include "game/round/ReviveLink.h"
 #include "game/round/RoundLinks.h"
 #include "game/round/RoundNodes.h"
 #include "game/round/SavedRound.h"
@@ -33,6 +33,7 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/RoundLink.h"
 #include "game/shell/SettingsView.h"
+#include "game/shell/SoundSink.h"
 #include "game/shell/UIManager.h"
 #include "game/tutorial/GuideManager.h"
 
@@ -42,6 +43,7 @@ using RoundNodes::SetActive;
 
 GameScene::GameScene() {
     Bind("GameOver", [this] { GameOver(); });
+    Bind("ShowVideoAd", [this] { ShowVideoAd(); });
     Bind("AfterNewAniFinish", [this] { AfterNewAniFinish(); });
     Bind("OnRotateClick", [this] { OnRotateClick(); });
     Bind("ShowSettingsView", [this] { ShowSettingsView(false); });
@@ -139,6 +141,11 @@ void GameScene::Awake() {
     current.scene = this;
     _registered = true;
     App().Extension<RoundLink>().Set(this);
+    ReviveLink& revive = App().Extension<ReviveLink>();
+    revive.round = this;
+    revive.loadLevel = [&app = App()](std::string_view level) {
+        GameSceneManager::LoadLevel(app, std::string(level));
+    };
     if (goRotateHave) {
         if (engine::Node* text = goRotateHave->Find("Text")) {
             txtRotateNum = text->GetComponent<engine::Text>();
@@ -151,6 +158,8 @@ void GameScene::OnDestroy() {
     CurrentRound& current = App().Extension<CurrentRound>();
     if (current.scene == this) current.scene = nullptr;
     App().Extension<RoundLink>().Clear(this);
+    ReviveLink& revive = App().Extension<ReviveLink>();
+    if (revive.round == this) revive.round = nullptr;
 }
 
 // Start: everything in the scene has woken, so the animators know their clips.
@@ -392,11 +401,6 @@ void GameScene::ShowTouchBlocks() {
     SetHits(0);
 }
 
-void GameScene::AfterCloseDoor() {
-    // The closed door is where the game-over chain goes on; until it is
-    // there, the round stays over behind it.
-}
-
 // Deal
 
 void GameScene::CreateNextBlocks(bool move) {
@@ -529,15 +533,6 @@ void GameScene::OnDropSuc(float delay) {
     ShowRotating(false);
 }
 
-// The end of the round. The chain behind it (revival, result) is not part
-// of this screen yet: the banner shows and the round stays over.
-void GameScene::GameOver() {
-    SetActive(goNoSpaceLeft, true);
-    for (WoodBlock* block : blockList) {
-        if (block) block->SetRotatingShow(false);
-    }
-}
-
 // Replay
 
 void GameScene::ReplayGame(bool openDoor, bool isUpdateBlockWood, bool /*replay*/) {
@@ -596,7 +591,7 @@ void GameScene::ShowSettingsView(bool /*isHome*/) {
     if (isPlayChallengeAni) return;
     UIManager* ui = UIManager::Instance(App());
     if (!ui) return;
-    App().Extension<AudioManager>().PlaySound(AudioIndex::ClickBtn);
+    App().Extension<SoundSink>().PlaySound(AudioIndex::ClickBtn);
     // The popup always opens in its in-round form.
     ui->ShowView<SettingsView>(UIType::SettingView, [](SettingsView& view) { view.Open(false); });
 }
@@ -605,17 +600,9 @@ void GameScene::LoadHome() {
     GameSceneManager::LoadLevel(App(), "Home");
 }
 
-void GameScene::ShowGameOverView(int curScore, int bestScore) {
-    UIManager* ui = UIManager::Instance(App());
-    if (!ui) return;
-    ui->ShowView<GameOverView>(
-        UIType::GameOverView,
-        [curScore, bestScore](GameOverView& view) { view.ShowSelf(curScore, bestScore); }, false);
-}
-
 void GameScene::OnShopClick() {
     if (!_canClick || _isGameOver) return;
-    App().Extension<AudioManager>().PlaySound(AudioIndex::ClickBtn);
+    App().Extension<SoundSink>().PlaySound(AudioIndex::ClickBtn);
     ShowShopView(1);
 }
 

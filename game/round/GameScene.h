@@ -14,7 +14,9 @@
 #include "game/dealing/DealBoardView.h"
 #include "game/dealing/IDealRound.h"
 #include "game/round/IDoorRound.h"
+#include "game/round/IReviveRound.h"
 #include "game/round/IScoreRound.h"
+#include "game/services/AnalyticsSink.h"
 #include "game/shell/ISettingsRound.h"
 #include "game/tutorial/IGuideRound.h"
 
@@ -50,11 +52,15 @@ class GameScene : public engine::Behaviour,
                   public IDoorRound,
                   public IScoreRound,
                   public IGuideRound,
-                  public ISettingsRound {
+                  public ISettingsRound,
+                  public IReviveRound {
 public:
     static constexpr int HOLDER_COUNT = 4;
     static constexpr int TEMP_BOX_INDEX = 3;
     static constexpr double GAME_OVER_DELAY = 0.5;
+    static constexpr double SHOW_VIDEO_AD_DELAY = 1.5;
+    static constexpr double NEW_BEST_REWARD_DELAY = 1.5;
+    static constexpr double AUTO_RATE_DELAY = 4.3;
     static constexpr double NEW_ANI_TIME = 4.0;
     static constexpr double GUIDE_COMPLETE_EXTRA = 0.5;
     static constexpr double GUIDE_COMPLETE_TIME = 2.5;
@@ -139,13 +145,13 @@ public:
     void ShowScoreEffect(int lineCount, int score, engine::Vec3 pos);
     void ReplayGame(bool openDoor, bool isUpdateBlockWood, bool replay) override;
     void CloseDoor() override;
-    void OpenDoor();
+    void OpenDoor() override;
     void SaveGameInfo() override;
     void LoadHome() override;
     void ShowGameOverView(int curScore, int bestScore) override;
     void ReloadLastBlocks();
     void AddGold(int addGold, engine::Text* goldShow = nullptr);
-    void AddGoldWithAni(int addGold, engine::Vec3 coinStartPos, engine::Text* goldShow = nullptr);
+    void AddGoldWithAni(int addGold, engine::Vec3 coinStartPos, engine::Text* goldShow);
     bool CanNotClick() const { return !_canClick || _isGameOver; }
     void ShowSettingsView(bool isHome);
     void OnShopClick();
@@ -192,8 +198,19 @@ public:
     bool IsPlayChallengeAni() const override { return isPlayChallengeAni; }
     WoodBlock* GetBlock(int index) override;
 
-    // The end of the round, 0.5 s after the evaluation that found it over.
+    // The end of the round: 0.5 s after the evaluation that found it over
+    // the banner, 1.5 s later the revival offer or the end for good.
     void GameOver();
+    void ShowVideoAd();
+    void ShowReviveView(int score);
+    void RealOver() override;
+    void AutoRate(int curScore, int bestScore);
+    void Revive() override;
+    void ClearBlocksByRow(int rows) override;
+    void ReviveNew(int rows) override;
+    void AddGoldWithAni(int addGold, engine::Vec3 coinStartPos) override;
+    void ShowLeaderboard(int from) override;
+    void ShowRateView(int curScore, int bestScore) override;
 
     // State, for the popups and tests.
     bool IsGameOver() const { return _isGameOver; }
@@ -236,6 +253,9 @@ private:
     void PlayGoldEff(int addGold);
     void PulseGoldIcon(int timer, int addGold, engine::Text* goldShow);
     void PutEvent(const char* name);
+    void PutEvent(const char* name, const char* key, const std::string& value);
+    void PutEvent(const char* name, const AnalyticsParams& params);
+    bool ChallengeWon() const;
 
     // State of the round (process memory only).
     IncreaseScore* curScoreEffect = nullptr;

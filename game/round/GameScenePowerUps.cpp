@@ -16,7 +16,7 @@
 #include "game/round/ScreenFit.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/AnalyticsServices.h"
-#include "game/shell/AudioManager.h"
+#include "game/shell/SoundSink.h"
 #include "game/tutorial/GuideManager.h"
 
 namespace Tessaroo {
@@ -38,7 +38,7 @@ float HalfExtent(float head, float s) {
 
 void GameScene::OnRotateClick() {
     if (checkGameOver() || isPlayChallengeAni) return;
-    App().Extension<AudioManager>().PlaySound(AudioIndex::ClickBtn);
+    App().Extension<SoundSink>().PlaySound(AudioIndex::ClickBtn);
     UserData& data = Data();
     if (data.ProRotate() <= 0 && data.Gold() < WoodConfig::PRO_ROTATE_PRICE) {
         ShowShopView(2);

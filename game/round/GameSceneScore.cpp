@@ -20,7 +20,7 @@
 #include "game/round/RoundNodes.h"
 #include "game/round/SavedRound.h"
 #include "game/services/AnalyticsServices.h"
-#include "game/shell/AudioManager.h"
+#include "game/shell/SoundSink.h"
 #include "game/tutorial/GuideManager.h"
 
 namespace Tessaroo {
@@ -206,7 +206,7 @@ void GameScene::AddGoldWithAni(int addGold, engine::Vec3 coinStartPos, engine::T
 }
 
 void GameScene::PulseGoldIcon(int timer, int addGold, engine::Text* goldShow) {
-    App().Extension<AudioManager>().PlaySound(AudioIndex::GetGold);
+    App().Extension<SoundSink>().PlaySound(AudioIndex::GetGold);
     if (goGoldIcon) {
         engine::TweenManager& tweens = App().Tweens();
         engine::Node* icon = goGoldIcon;
@@ -272,7 +272,7 @@ void GameScene::ShowGoalTip() {
                         pop->Append(t.Scale(targetNode, 1.0f, PULSE_TIME));
                     }
                     _canClick = true;
-                    if (challenge) App().Extension<AudioManager>().PlaySound(AudioIndex::Ice_Show);
+                    if (challenge) App().Extension<SoundSink>().PlaySound(AudioIndex::Ice_Show);
                 });
         },
         GetNode());

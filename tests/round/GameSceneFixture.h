@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/board/BlockBoard.h"
+#include "game/board/BlockTypeConfig.h"
+#include "game/board/GridPool.h"
+#include "game/board/ShapeCatalogue.h"
 #include "game/board/WoodBlock.h"
 #include "game/round/GameScene.h"
 #include "game/shell/GameComponents.h"
@@ -112,5 +116,61 @@ public:
     Tessaroo::GameScene* round = nullptr;
     double startTime = 0;
 };
+
+// Board and piece set-ups for the round's rules.
+using Tessaroo::Coord;
+
+inline const Tessaroo::ShapeCatalogue& Catalogue(GameScene& scene) {
+    return Tessaroo::BlockTypeConfig::Instance(scene.app).Catalogue();
+}
+
+// The first catalogue type matching `test`; -1 when none does.
+template <class Test>
+int FindType(GameScene& scene, Test test) {
+    const Tessaroo::ShapeCatalogue& catalogue = Catalogue(scene);
+    for (int t = 0; t < catalogue.Count(); ++t)
+        if (test(*catalogue.Shape(t))) return t;
+    return -1;
+}
+
+inline int SingleCell(GameScene& scene) {
+    return FindType(scene, [](const Tessaroo::PieceShape& s) { return s.CellCount() == 1; });
+}
+
+// A piece of two cells side by side in one row.
+inline int FlatPair(GameScene& scene) {
+    return FindType(scene, [](const Tessaroo::PieceShape& s) {
+        return s.CellCount() == 2 && s.Cells()[0].x == s.Cells()[1].x;
+    });
+}
+
+inline int BigPiece(GameScene& scene) {
+    return FindType(scene, [](const Tessaroo::PieceShape& s) { return s.CellCount() >= 5; });
+}
+
+// Every cell taken but the free ones.
+inline void FillAllBut(GameScene& scene, std::initializer_list<Coord> free) {
+    Tessaroo::BlockBoard* board = scene.round->blockBoard;
+    Tessaroo::GridPool* pool = Tessaroo::GridPool::Instance(scene.app);
+    for (int i = 0; i < 64; ++i) {
+        const Coord c = Coord::FromIndex(i);
+        bool keep = false;
+        for (const Coord& f : free) keep = keep || (f.x == c.x && f.y == c.y);
+        if (!keep && !board->GetGrid(c)) board->PutGrid(c, pool->Get());
+    }
+}
+
+// Holder i gets `types[i]` (-1 empties it), without the grow-in.
+inline void SetPieces(GameScene& scene, std::initializer_list<int> types) {
+    int i = 0;
+    for (int type : types) {
+        Tessaroo::WoodBlock* block = scene.Block(i);
+        block->DeleteGrids();
+        block->ClearBlock();
+        block->SetIndex(i);
+        if (type >= 0) block->CreateNext(false, type, "");
+        ++i;
+    }
+}
 
 }  // namespace roundtest

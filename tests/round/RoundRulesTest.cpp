@@ -26,8 +26,13 @@
 
 namespace {
 
+using roundtest::BigPiece;
+using roundtest::FillAllBut;
+using roundtest::FlatPair;
 using roundtest::GameScene;
 using roundtest::SceneOptions;
+using roundtest::SetPieces;
+using roundtest::SingleCell;
 using roundtest::STEP;
 using Tessaroo::Coord;
 
@@ -35,59 +40,6 @@ constexpr const char* BANNER = "Canvas/centerNode/goNoSpaceLeft";
 constexpr const char* SETTINGS = "Canvas/centerNode/Top/btnSettings";
 constexpr const char* GOLD = "Canvas/centerNode/Top/txtGold";
 constexpr int BOX = 3;
-
-const Tessaroo::ShapeCatalogue& Catalogue(GameScene& scene) {
-    return Tessaroo::BlockTypeConfig::Instance(scene.app).Catalogue();
-}
-
-// The first catalogue type matching `test`; -1 when none does.
-template <class Test>
-int FindType(GameScene& scene, Test test) {
-    const Tessaroo::ShapeCatalogue& catalogue = Catalogue(scene);
-    for (int t = 0; t < catalogue.Count(); ++t)
-        if (test(*catalogue.Shape(t))) return t;
-    return -1;
-}
-
-int SingleCell(GameScene& scene) {
-    return FindType(scene, [](const Tessaroo::PieceShape& s) { return s.CellCount() == 1; });
-}
-
-// A piece of two cells side by side in one row.
-int FlatPair(GameScene& scene) {
-    return FindType(scene, [](const Tessaroo::PieceShape& s) {
-        return s.CellCount() == 2 && s.Cells()[0].x == s.Cells()[1].x;
-    });
-}
-
-int BigPiece(GameScene& scene) {
-    return FindType(scene, [](const Tessaroo::PieceShape& s) { return s.CellCount() >= 5; });
-}
-
-// Every cell taken but the free ones.
-void FillAllBut(GameScene& scene, std::initializer_list<Coord> free) {
-    Tessaroo::BlockBoard* board = scene.round->blockBoard;
-    Tessaroo::GridPool* pool = Tessaroo::GridPool::Instance(scene.app);
-    for (int i = 0; i < 64; ++i) {
-        const Coord c = Coord::FromIndex(i);
-        bool keep = false;
-        for (const Coord& f : free) keep = keep || (f.x == c.x && f.y == c.y);
-        if (!keep && !board->GetGrid(c)) board->PutGrid(c, pool->Get());
-    }
-}
-
-// Holder i gets `types[i]` (-1 empties it), without the grow-in.
-void SetPieces(GameScene& scene, std::initializer_list<int> types) {
-    int i = 0;
-    for (int type : types) {
-        Tessaroo::WoodBlock* block = scene.Block(i);
-        block->DeleteGrids();
-        block->ClearBlock();
-        block->SetIndex(i);
-        if (type >= 0) block->CreateNext(false, type, "");
-        ++i;
-    }
-}
 
 // A scene whose first deal has landed, past the grow-in.
 GameScene& Ready(GameScene& scene) {

@@ -64,17 +64,6 @@ TEST(SavedRoundTextTest, ReadersKeepWhatParses) {
     EXPECT_EQ(Tessaroo::SavedRound::StarListText(3), "0,0,0");
 }
 
-// Holder i gets `types[i]` (-1 empties it), without the grow-in.
-void SetPieces(GameScene& scene, const std::array<int, 4>& types) {
-    for (int i = 0; i < 4; ++i) {
-        Tessaroo::WoodBlock* block = scene.Block(i);
-        block->DeleteGrids();
-        block->ClearBlock();
-        block->SetIndex(i);
-        if (types[static_cast<std::size_t>(i)] >= 0) block->CreateNext(false, types[i], "");
-    }
-}
-
 void PutCells(GameScene& scene, std::initializer_list<Coord> cells) {
     Tessaroo::GridPool* pool = Tessaroo::GridPool::Instance(scene.app);
     for (const Coord c : cells) scene.round->blockBoard->PutGrid(c, pool->Get());

@@ -21,7 +21,9 @@ bin=$(realpath "${1:-build/tessaroo}")
 out=${2:-./perf-out}
 shift $(($# < 2 ? $# : 2))
 [ "${1:-}" = "--" ] && shift
-extra=("$@")  # e.g. --resources DIR
+# A returning player by default: a new one gets the tutorial, whose piece is not where the drag starts.
+extra=("$@")
+[ ${#extra[@]} -gt 0 ] || extra=(--set NeedGuide=0)
 size=450x800
 drag_seconds=4
 idle_seconds=30
@@ -119,6 +121,10 @@ exec_t=$(awk '$1 == "tessaroo" && /sched_process_exec/ {sub(":", "", $2); print 
 first_t=$(awk '/SDL_RenderPresent/ {sub(":", "", $2); print $2; exit}' "$out/start.txt")
 peak_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$out/time.txt")
 
+if [ "${drag_frames:-0}" -eq 0 ]; then
+  echo "measure: no frame presented during the drag: it missed the tray piece (see $out/program.log)" >&2
+  exit 1
+fi
 printf 'drag:   %d frames presented in %s s, %.1f ms CPU => %.3f ms CPU per frame (%.1f fps)\n' \
   "$drag_frames" "$drag_seconds" "$drag_ms" "$(echo "$drag_ms / $drag_frames" | bc -l)" \
   "$(echo "$drag_frames / $drag_seconds" | bc -l)"
