@@ -64,7 +64,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.dataDir = value();
         } else if (flag == "--scene") {
             c.scene = value();
-            if (c.scene.empty()) throw std::invalid_argument("--scene expects a scene name");
+            if (c.scene->empty()) throw std::invalid_argument("--scene expects a scene name");
         } else if (flag == "--resources") {
             c.resourceDir = value();
         } else if (flag == "--seed") {

@@ -20,7 +20,8 @@ struct CommandLine {
     std::string shotsDir;  // where a script's screenshots go; empty: the current folder
     std::string dataDir;
     std::string resourceDir;
-    std::string scene = "Game";  // the scene the program starts in
+    // The scene the program starts in; unset, a launch goes through the loading scene.
+    std::optional<std::string> scene;
     std::optional<std::uint64_t> seed;
     int width = 450;
     int height = 800;

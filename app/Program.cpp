@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
+#include "app/Autoplay.h"
 #include "app/DataFolder.h"
 #include "app/LayoutReport.h"
 #include "app/demo/DemoScene.h"
@@ -99,9 +102,10 @@ int RunScript(engine::App& app, engine::Backend& backend, const CommandLine& c) 
 }
 
 // A launch goes through the loading scene; scripts and the layout report begin in the
-// game scene, as they always have. --scene with another name wins either way.
+// game scene, as they always have. --scene wins either way.
 std::string FirstScene(const CommandLine& c) {
-    if (c.scene != "Game" || c.printLayout || !c.scriptFile.empty()) return c.scene;
+    if (c.scene) return *c.scene;
+    if (c.printLayout || !c.scriptFile.empty()) return "Game";
     return "Loading";
 }
 
@@ -112,9 +116,39 @@ void StartScene(engine::App& app, engine::Backend& backend, const CommandLine& c
     backend.Present(app);
 }
 
+// The bot plays the rounds asked for; a round that makes no progress for
+// this long (virtual time) is a fault, not a slow player.
+constexpr int AUTOPLAY_STALL_FRAMES = 60 * 60 * 5;
+
+int RunAutoplay(engine::App& app, engine::HeadlessBackend& backend, int rounds) {
+    Autoplay bot(app);
+    while (bot.RoundsDone() < rounds) {
+        if (app.QuitRequested() || !backend.Pump(app)) break;
+        app.Frame(backend.NextStep(app));
+        backend.Present(app);
+        bot.Step();
+        if (auto report = bot.TakeReport()) {
+            const nlohmann::json line = {{"round", report->round}, {"score", report->score},
+                                         {"best", report->best},   {"drops", report->drops},
+                                         {"scene", report->scene}, {"time", app.GetClock().Time()}};
+            std::printf("%s\n", line.dump().c_str());
+            std::fflush(stdout);
+        }
+        if (bot.IdleFrames() > AUTOPLAY_STALL_FRAMES) {
+            std::fprintf(stderr,
+                         "tessaroo: autoplay made no progress for %d frames in scene \"%s\"\n",
+                         AUTOPLAY_STALL_FRAMES, app.Scenes().ActiveSceneName().c_str());
+            return 1;
+        }
+    }
+    if (app.HasFocus()) app.NotifyFocus(false);
+    return 0;
+}
+
 int RunHeadless(engine::App& app, const CommandLine& c) {
     engine::HeadlessBackend backend;
     StartScene(app, backend, c);
+    if (c.autoplayRounds) return RunAutoplay(app, backend, *c.autoplayRounds);
     return c.scriptFile.empty() ? RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES))
                                 : RunScript(app, backend, c);
 }
@@ -160,12 +194,6 @@ int RunWindow(engine::App& app, const CommandLine& c) {
 
 int RunProgram(const CommandLine& c) {
     try {
-        if (c.autoplayRounds) {
-            std::fprintf(stderr,
-                         "tessaroo: --autoplay needs the round controller, which this "
-                         "build does not have yet\n");
-            return 2;
-        }
         const bool scripted = !c.scriptFile.empty();
         DataFolder data(c.dataDir, scripted);
         engine::AppConfig config;
@@ -185,9 +213,9 @@ int RunProgram(const CommandLine& c) {
         ApplyStoreWrites(c, app.Store());
 
         try {
-            const int status = c.printLayout ? PrintLayout(app, c)
-                               : c.headless  ? RunHeadless(app, c)
-                                             : RunWindow(app, c);
+            const int status = c.printLayout                    ? PrintLayout(app, c)
+                               : c.headless || c.autoplayRounds ? RunHeadless(app, c)
+                                                                : RunWindow(app, c);
             // However the run ended (the last frame, a script, closing the window), progress is
             // kept.
             app.Store().Flush();

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "game/board/Coord.h"
+
+namespace engine {
+class App;
+}
+
+namespace Tessaroo {
+
+class GameScene;
+class WoodBlock;
+
+// A player for soak runs and tools: it plays classic rounds through the
+// whole loop with pointer events only — the tutorial when it is due, pieces
+// dragged where they clear the most lines, a stuck piece parked in the hold
+// box, revival declined, the result popup closed, play pressed at home —
+// and reports each round when it reaches the home screen.
+class Autoplay {
+public:
+    struct RoundReport {
+        int round = 0;
+        int score = 0;
+        int best = 0;
+        int drops = 0;
+        std::string scene;
+    };
+
+    explicit Autoplay(engine::App& app);
+
+    // One decision or pointer step; call once after every frame.
+    void Step();
+    // A round finished since the last call, if any.
+    std::optional<RoundReport> TakeReport();
+    int RoundsDone() const { return _roundsDone; }
+    // Frames since the last drop landed or the last screen was left.
+    int IdleFrames() const { return _idleFrames; }
+
+private:
+    struct Move {
+        int index = -1;
+        Coord head{};
+        bool toBox = false;
+    };
+    enum class Phase { Idle, Press, Carry, Aim, Release, Settle, TapUp };
+
+    bool TapOperation(const char* operation);
+    void PlayRound(GameScene& round);
+    std::optional<Move> ChooseMove(GameScene& round) const;
+    engine::Vec2 PieceScreen(const WoodBlock& block) const;
+    engine::Vec2 AimError(GameScene& round) const;
+    void NoteRoundEnd(GameScene& round);
+
+    engine::App& _app;
+    Phase _phase = Phase::Idle;
+    Move _move;
+    engine::Vec2 _finger;
+    engine::Vec2 _carryFrom;
+    int _frames = 0;
+    int _idleFrames = 0;
+    int _roundsDone = 0;
+    int _lastDrops = -1;
+    const GameScene* _reportedRound = nullptr;
+    std::optional<RoundReport> _pending;
+    std::optional<RoundReport> _ready;
+};
+
+}  // namespace Tessaroo
