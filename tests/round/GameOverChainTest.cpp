@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/GameOverView.h"
 #include "game/round/ReviveView.h"
@@ -161,6 +162,62 @@ TEST(GameOverChainTest, ANewBestShowsThePanelPaysFiftyCoinsThenTheResult) {
     r.scene.RunFor(shut + 1.5 + 4.3 - r.scene.Now() - 2 * STEP);
     EXPECT_EQ(r.View(Tessaroo::UIType::GameOverView), nullptr);
     r.scene.RunFor(4 * STEP);
+    EXPECT_NE(r.View(Tessaroo::UIType::GameOverView), nullptr);
+}
+
+TEST(GameOverChainTest, AnOfferAlreadyMadeBeforeARestartIsNotMadeAgain) {
+    EndedRound r(true, [](engine::App& app) {
+        app.Store().SetInt("ClassicCurScore", 30);
+        app.Store().SetInt("IsVideoShowed", 1);
+    });
+    r.Stick();
+    r.scene.RunFor(Round::GAME_OVER_DELAY + Round::SHOW_VIDEO_AD_DELAY + 4 * STEP);
+    EXPECT_EQ(r.View(Tessaroo::UIType::ReviveView), nullptr);
+    EXPECT_TRUE(r.scene.Node(DOOR)->ActiveInHierarchy()) << "straight to the end";
+}
+
+TEST(GameOverChainTest, AChallengeRoundOffersRevivalOncePerRound) {
+    EndedRound r(true, [](engine::App& app) {
+        app.Extension<Tessaroo::WoodConfig>().mGameType = Tessaroo::WoodConfig::GameType::Challenge;
+    });
+    r.Stick();
+    r.scene.RunFor(Round::GAME_OVER_DELAY + Round::SHOW_VIDEO_AD_DELAY + 4 * STEP);
+    auto* view = dynamic_cast<Tessaroo::ReviveView*>(r.View(Tessaroo::UIType::ReviveView));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(r.Data().ReviveShowed()) << "a challenge keeps its flag in memory only";
+    view->OnRevive();
+    r.ads->Finish(true);
+    r.scene.RunFor(2 * STEP);
+    ASSERT_FALSE(r.scene.round->IsGameOver());
+    SetPieces(r.scene, {BigPiece(r.scene), BigPiece(r.scene), -1, -1});
+    r.scene.round->OnDropSuc(1.0f);
+    r.scene.RunFor(Round::GAME_OVER_DELAY + Round::SHOW_VIDEO_AD_DELAY + 4 * STEP);
+    EXPECT_EQ(r.View(Tessaroo::UIType::ReviveView), nullptr);
+    EXPECT_TRUE(r.scene.Node(DOOR)->ActiveInHierarchy());
+    r.scene.app.Extension<Tessaroo::WoodConfig>().mGameType =
+        Tessaroo::WoodConfig::GameType::Default;
+}
+
+TEST(GameOverChainTest, ALoadedInterstitialComesBetweenTheDoorAndTheResult) {
+    EndedRound r(false);
+    r.ads->loaded[Tessaroo::AdFormat::Interstitial] = true;
+    const int shows = r.ads->shows;
+    r.Stick();
+    r.scene.RunFor(Round::GAME_OVER_DELAY + Round::SHOW_VIDEO_AD_DELAY + 1.0);
+    EXPECT_EQ(r.ads->shows, shows + 1) << "the interstitial is showing";
+    EXPECT_EQ(r.View(Tessaroo::UIType::GameOverView), nullptr);
+    r.ads->listener->OnAdClosed(Tessaroo::AdFormat::Interstitial);
+    r.scene.RunFor(4 * STEP);
+    EXPECT_NE(r.View(Tessaroo::UIType::GameOverView), nullptr);
+}
+
+TEST(GameOverChainTest, WithAdsRemovedTheResultFollowsWithoutAnInterstitial) {
+    EndedRound r(false, [](engine::App& app) { app.Store().SetInt("RemoveAD", 1); });
+    r.ads->loaded[Tessaroo::AdFormat::Interstitial] = true;
+    const int shows = r.ads->shows;
+    r.Stick();
+    r.scene.RunFor(Round::GAME_OVER_DELAY + Round::SHOW_VIDEO_AD_DELAY + 1.0);
+    EXPECT_EQ(r.ads->shows, shows);
     EXPECT_NE(r.View(Tessaroo::UIType::GameOverView), nullptr);
 }
 
