@@ -41,6 +41,8 @@ public:
     void InitRemoteConfig() { _remoteConfigCtr.Init(); }
 
     AnalyticsEvents& Events() { return _events; }
+    // The raw event log, for callers that report outside the held queue (ad revenue).
+    AnalyticsSink& Sink() { return _sink; }
     RemoteConfigCtr& RemoteConfig() { return _remoteConfigCtr; }
     LocalRemoteConfig& RemoteValues() { return _remote; }
     InstallAttribution& Attribution() { return _attribution; }

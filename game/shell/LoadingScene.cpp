@@ -44,7 +44,10 @@ void LoadingScene::Start() {
     app.Extension<AudioManager>();
     app.Extension<AdsManager>().Start();
     // Without a data folder (tests that keep nothing) there is nowhere to write events.
-    if (!app.DataFolder().empty()) AnalyticsServices::Create(app, app.DataFolder());
+    if (!app.DataFolder().empty()) {
+        AnalyticsServices& analytics = AnalyticsServices::Create(app, app.DataFolder());
+        app.Extension<AdsManager>().SetAnalyticsSink(&analytics.Sink());
+    }
     StartTask([this](float) {
         RunStep(_stepsDone++);
         return _stepsDone < STEP_COUNT;
