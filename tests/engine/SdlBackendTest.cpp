@@ -151,6 +151,32 @@ TEST_F(SdlBackendTest, PlainQuadsLandWhereTheScreenSaysWithYUp) {
     EXPECT_RGB(frame, 50, 87, 0, 0, 255);
 }
 
+TEST_F(SdlBackendTest, AMovedQuadRedrawsOnlyWhereItWasAndIsWithWhatLiesUnder) {
+    Quad("Under", {100, 50}, {120, 60}, {0, 1, 0, 1});
+    engine::Image* moving = Quad("Moving", {60, 50}, {20, 20}, {1, 0, 0, 1});
+    PixelImage frame = Show();
+    EXPECT_FALSE(window->LastDamage()) << "the first frame is drawn whole";
+    EXPECT_RGB(frame, 60, 50, 255, 0, 0);
+
+    moving->GetNode()->localPosition = {140, 50, 0};
+    frame = Show();
+    ASSERT_TRUE(window->LastDamage());
+    const engine::Rect area = *window->LastDamage();
+    EXPECT_LE(area.x, 50);
+    EXPECT_GE(area.x + area.w, 150);
+    EXPECT_LT(area.w * area.h, WIDTH * HEIGHT / 2) << "only the two places the quad was and is";
+    EXPECT_RGB(frame, 60, 50, 0, 255, 0);   // what lay under it shows again
+    EXPECT_RGB(frame, 140, 50, 255, 0, 0);  // and it is where it went
+    EXPECT_RGB(frame, 10, 10, 0, 0, 255);   // the rest is as it was
+    EXPECT_RGB(frame, 100, 75, 0, 255, 0);
+
+    // A frame that differs in its items, not their looks, is drawn whole.
+    Quad("New", {20, 20}, {10, 10}, {1, 1, 1, 1});
+    frame = Show();
+    EXPECT_FALSE(window->LastDamage());
+    EXPECT_RGB(frame, 20, 80, 255, 255, 255);
+}
+
 TEST_F(SdlBackendTest, AlphaBlendsAndLaterItemsDrawOnTop) {
     Quad("Under", {100, 50}, {100, 60}, {1, 0, 0, 1});
     Quad("Over", {100, 50}, {40, 20}, {1, 1, 1, 0.5f});

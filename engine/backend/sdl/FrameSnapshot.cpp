@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/FrameSnapshot.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -51,6 +53,56 @@ bool FrameSnapshot::Matches(const DrawList& list, int width, int height) const {
         if (item.kind == DrawKind::Text && BoxSizeOf(item) != _boxSizes[i]) return false;
     }
     return true;
+}
+
+Rect FrameSnapshot::Bounds(const DrawItem& item, int screenHeight) {
+    const Affine2& t = item.transform;
+    const Vec2 corners[] = {t.Apply({0, 0}), t.Apply({1, 0}), t.Apply({0, 1}), t.Apply({1, 1})};
+    float left = corners[0].x, right = left, low = corners[0].y, high = low;
+    for (const Vec2& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        low = std::min(low, c.y);
+        high = std::max(high, c.y);
+    }
+    // Antialiased edges reach a pixel out; glyphs may stand out of their box.
+    float margin = 2;
+    if (item.kind == DrawKind::Text) margin = std::max(8.0f, (right - left) * 0.5f);
+    return {left - margin, screenHeight - high - margin, right - left + 2 * margin,
+            high - low + 2 * margin};
+}
+
+namespace {
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const float right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+std::optional<Rect> FrameSnapshot::Damage(const DrawList& list, int width, int height) const {
+    if (!_taken || width != _width || height != _height) return std::nullopt;
+    if (list.items.size() != _list.items.size() || list.cameras.size() != _list.cameras.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < list.cameras.size(); ++i) {
+        if (!SameCamera(list.cameras[i], _list.cameras[i])) return std::nullopt;
+    }
+    Rect damage;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        const DrawItem& kept = _list.items[i];
+        if (SameItem(item, kept) &&
+            (item.kind != DrawKind::Text || BoxSizeOf(item) == _boxSizes[i])) {
+            continue;
+        }
+        damage = Union(damage, Bounds(kept, height));
+        damage = Union(damage, Bounds(item, height));
+    }
+    return damage;
 }
 
 void FrameSnapshot::Take(const DrawList& list, int width, int height) {

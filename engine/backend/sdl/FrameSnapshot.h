@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ class FrameSnapshot {
 public:
     // True when drawing `list` at this screen size would show exactly the kept frame.
     bool Matches(const DrawList& list, int width, int height) const;
+    // The screen area (pixels, from the top-left) where drawing `list` would
+    // differ from the kept frame: every changed item's old and new bounds.
+    // Nothing when only a whole redraw will do (another size, other cameras,
+    // items added or removed); an empty rectangle when nothing changed.
+    std::optional<Rect> Damage(const DrawList& list, int width, int height) const;
+    // Where an item can put pixels (from the top-left), a little generous.
+    static Rect Bounds(const DrawItem& item, int screenHeight);
     void Take(const DrawList& list, int width, int height);
     void Clear() { _taken = false; }
 

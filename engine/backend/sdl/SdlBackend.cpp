@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/backend/sdl/NoDisplayError.h"
 #include "engine/backend/sdl/PngFile.h"
@@ -59,6 +60,7 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::Close() {
     _audio.reset();
     _painter.reset();
+    DropCanvas();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     _renderer = nullptr;
@@ -108,7 +110,22 @@ void SdlBackend::OpenWindow() {
     SDL_SetWindowMinimumSize(_window, MINIMUM_WINDOW_SIDE, MINIMUM_WINDOW_SIDE);
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (_options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    _renderer = SDL_CreateRenderer(_window, -1, rendererFlags);
+    // Asked for a GL drawn on the CPU: SDL's own software renderer does the
+    // same pictures cheaper, without loading the GL at all.
+    if (SoftwareGlRequested()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, rendererFlags);
+    if (_renderer && RendersInSoftwareGl()) {
+        // A GL rasterised on the CPU (llvmpipe under Xvfb, a machine without
+        // a driver) costs more time and three times the memory of SDL's own
+        // software renderer for the same pictures.
+        SDL_DestroyRenderer(_renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, rendererFlags);
+    }
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) {
         throw std::runtime_error(std::string("cannot draw in the window (") + SDL_GetError() + ")");
@@ -117,6 +134,31 @@ void SdlBackend::OpenWindow() {
     SDL_GetRendererInfo(_renderer, &info);
     _rendererName = info.name ? info.name : "";
     _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+bool SdlBackend::SoftwareGlRequested() {
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::string_view(forced) != "0") return true;
+    const char* gallium = std::getenv("GALLIUM_DRIVER");
+    return gallium &&
+           (std::string_view(gallium) == "llvmpipe" || std::string_view(gallium) == "softpipe");
+}
+
+bool SdlBackend::RendersInSoftwareGl() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) != 0 || !info.name) return false;
+    if (std::string_view(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return false;
+    const unsigned char* name = getString(GL_RENDERER_NAME);
+    if (!name) return false;
+    const std::string_view renderer(reinterpret_cast<const char*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (renderer.find(soft) != std::string_view::npos) return true;
+    }
+    return false;
 }
 
 double SdlBackend::Now() {
@@ -186,6 +228,7 @@ void SdlBackend::Handle(App& app, const SDL_Event& event) {
             break;
         case Kind::DeviceReset:
             _painter->DropTextures();
+            DropCanvas();
             break;
         case Kind::Quit:
             _quitRequested = true;
@@ -220,8 +263,61 @@ double SdlBackend::NextStep(App&) {
     return _step;
 }
 
-void SdlBackend::Draw() {
-    _painter->Paint(_snapshot, _snapshot.Width(), _snapshot.Height());
+void SdlBackend::DropCanvas() {
+    if (_canvas) SDL_DestroyTexture(_canvas);
+    _canvas = nullptr;
+}
+
+bool SdlBackend::EnsureCanvas() {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+        return false;
+    }
+    if (_canvas && width == _canvasWidth && height == _canvasHeight) return true;
+    DropCanvas();
+    if (!_canvasUsable) return false;
+    _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                width, height);
+    if (!_canvas) {
+        // Without render targets every frame is drawn whole, as before.
+        _canvasUsable = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
+    _canvasWidth = width;
+    _canvasHeight = height;
+    return false;  // a new canvas holds nothing yet: draw it whole
+}
+
+// What changed since the kept frame is drawn again into the canvas, which
+// keeps the rest, and the canvas goes to the window: during a drag that is a
+// couple of piece-sized boxes instead of every layer of the screen.
+void SdlBackend::Draw(const std::optional<Rect>& damage) {
+    const bool kept = EnsureCanvas();
+    if (!_canvas) {
+        _painter->Paint(_snapshot, _snapshot.Width(), _snapshot.Height());
+        return;
+    }
+    SDL_SetRenderTarget(_renderer, _canvas);
+    _lastDamage.reset();
+    if (kept && damage) {
+        _lastDamage = damage;
+        const int left = std::max(0, static_cast<int>(std::floor(damage->x)));
+        const int top = std::max(0, static_cast<int>(std::floor(damage->y)));
+        const int right =
+            std::min(_canvasWidth, static_cast<int>(std::ceil(damage->x + damage->w)));
+        const int bottom =
+            std::min(_canvasHeight, static_cast<int>(std::ceil(damage->y + damage->h)));
+        if (right > left && bottom > top) {
+            const SDL_Rect area{left, top, right - left, bottom - top};
+            _painter->Paint(_snapshot, _snapshot.Width(), _snapshot.Height(), &area);
+        }
+    } else {
+        _painter->Paint(_snapshot, _snapshot.Width(), _snapshot.Height());
+    }
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
 }
 
 void SdlBackend::Present(App& app) {
@@ -231,8 +327,10 @@ void SdlBackend::Present(App& app) {
         _options.virtualClock || _redraw || !_snapshot.Matches(list, width, height);
     if (!_options.virtualClock) _pacer.EndFrame(changed, _inputThisFrame);
     if (!changed) return;
+    std::optional<Rect> damage;
+    if (!_redraw && !_options.virtualClock) damage = _snapshot.Damage(list, width, height);
     _snapshot.Take(list, width, height);
-    Draw();
+    Draw(damage);
     SDL_RenderPresent(_renderer);
     _redraw = false;
     ++_drawnFrames;
@@ -240,15 +338,23 @@ void SdlBackend::Present(App& app) {
 
 std::optional<PixelImage> SdlBackend::ReadFrame() {
     if (!_snapshot.Taken()) return std::nullopt;
-    // What was presented is gone from the back buffer; the kept frame draws it again.
-    Draw();
     PixelImage image;
     if (SDL_GetRendererOutputSize(_renderer, &image.width, &image.height) != 0 || image.Empty()) {
         return std::nullopt;
     }
+    // The canvas holds what the window shows; without one, what was presented
+    // is gone from the back buffer and the kept frame draws it again.
+    const bool fromCanvas = _canvas && image.width == _canvasWidth && image.height == _canvasHeight;
+    if (fromCanvas) {
+        SDL_SetRenderTarget(_renderer, _canvas);
+    } else {
+        Draw(std::nullopt);
+    }
     image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                             image.width * 4) != 0) {
+    const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                           image.rgba.data(), image.width * 4) == 0;
+    if (fromCanvas) SDL_SetRenderTarget(_renderer, nullptr);
+    if (!read) {
         std::fprintf(stderr, "tessaroo: cannot read the window's pixels (%s)\n", SDL_GetError());
         return std::nullopt;
     }

@@ -56,6 +56,9 @@ public:
     void RequestQuit();
     // The last presented frame read back from the renderer; nothing before the first.
     std::optional<PixelImage> ReadFrame();
+    // The area the last drawn frame was painted again in (pixels from the
+    // top-left), or nothing when it was drawn whole.
+    const std::optional<Rect>& LastDamage() const { return _lastDamage; }
 
     bool AudioOpen() const;
     bool Vsync() const { return _vsync; }
@@ -73,8 +76,16 @@ private:
     void BeginQuit(App& app);
     void SyncScreenSize(App& app);
     WindowMetrics Metrics() const;
-    void Draw();
+    // The kept frame, whole or (with `damage`) only where it changed.
+    void Draw(const std::optional<Rect>& damage);
+    // False when the canvas is new or missing: the frame must be drawn whole.
+    bool EnsureCanvas();
+    void DropCanvas();
     static double Now();
+    // The accelerated renderer turned out to be a GL drawn on the CPU.
+    bool RendersInSoftwareGl() const;
+    // The environment forces Mesa's CPU rasteriser (LIBGL_ALWAYS_SOFTWARE, GALLIUM_DRIVER).
+    static bool SoftwareGlRequested();
 
     SdlOptions _options;
     SDL_Window* _window = nullptr;
@@ -84,6 +95,12 @@ private:
     SdlInputTranslator _input;
     FramePacer _pacer;
     FrameSnapshot _snapshot;
+    // The frame as last drawn, kept between frames so a change redraws only its part.
+    SDL_Texture* _canvas = nullptr;
+    int _canvasWidth = 0;
+    int _canvasHeight = 0;
+    bool _canvasUsable = true;
+    std::optional<Rect> _lastDamage;
     std::string _rendererName;
     std::string _videoDriver;
     bool _vsync = false;

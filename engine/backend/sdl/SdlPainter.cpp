@@ -63,8 +63,11 @@ void SdlPainter::Flush() {
     _vertices.clear();
 }
 
-void SdlPainter::Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight) {
+void SdlPainter::Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight,
+                       const SDL_Rect* damage) {
     _screenHeight = screenHeight;
+    _partial = damage != nullptr;
+    if (damage) _damage = *damage;
     const DrawList& list = frame.List();
     // Clearing is the one full-screen pass that costs next to nothing; when
     // the first camera clears the whole screen anyway, its colour is the clear.
@@ -77,18 +80,23 @@ void SdlPainter::Paint(const FrameSnapshot& frame, int screenWidth, int screenHe
             firstClearDone = true;
         }
     }
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, _partial ? &_damage : nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g),
                            Channel(background.b), 255);
-    SDL_RenderClear(_renderer);
+    if (_partial) {
+        SDL_RenderFillRect(_renderer, &_damage);  // a clear would ignore the clip
+    } else {
+        SDL_RenderClear(_renderer);
+    }
     std::size_t next = 0;
     for (std::size_t c = 0; c < list.cameras.size(); ++c) {
         BeginCamera(list.cameras[c], !(c == 0 && firstClearDone));
         for (; next < list.items.size() && list.items[next].cameraIndex <= static_cast<int>(c);
              ++next) {
             const DrawItem& item = list.items[next];
-            if (item.cameraIndex != static_cast<int>(c)) continue;
+            if (item.cameraIndex != static_cast<int>(c) || !_cameraVisible) continue;
+            if (_partial && !Touches(FrameSnapshot::Bounds(item, screenHeight))) continue;
             if (item.kind == DrawKind::Text) {
                 PaintText(item, frame.BoxSize(next));
             } else {
@@ -107,7 +115,14 @@ void SdlPainter::BeginCamera(const DrawCamera& camera, bool clear) {
     const int right = static_cast<int>(std::lround(r.x + r.w));
     const int top = static_cast<int>(std::lround(_screenHeight - (r.y + r.h)));
     const int bottom = static_cast<int>(std::lround(_screenHeight - r.y));
-    const SDL_Rect clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_Rect clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    _cameraVisible = true;
+    if (_partial) {
+        SDL_Rect both{};
+        _cameraVisible = SDL_IntersectRect(&clip, &_damage, &both) == SDL_TRUE;
+        if (!_cameraVisible) return;
+        clip = both;
+    }
     SDL_RenderSetClipRect(_renderer, &clip);
     if (clear && camera.clearsScreen) {
         const Color& k = camera.clearColor;
@@ -115,6 +130,11 @@ void SdlPainter::BeginCamera(const DrawCamera& camera, bool clear) {
         SDL_SetRenderDrawColor(_renderer, Channel(k.r), Channel(k.g), Channel(k.b), 255);
         SDL_RenderFillRect(_renderer, &clip);
     }
+}
+
+bool SdlPainter::Touches(const Rect& bounds) const {
+    return bounds.x < _damage.x + _damage.w && bounds.x + bounds.w > _damage.x &&
+           bounds.y < _damage.y + _damage.h && bounds.y + bounds.h > _damage.y;
 }
 
 void SdlPainter::PaintSprite(const DrawItem& item) {

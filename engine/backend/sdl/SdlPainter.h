@@ -25,12 +25,17 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Draws into the renderer's target; the caller presents.
-    void Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight);
+    // Draws into the renderer's target; the caller presents. With `damage`
+    // (pixels from the top-left) only that part is cleared and drawn again,
+    // over a target that still holds the frame before.
+    void Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight,
+               const SDL_Rect* damage = nullptr);
     void DropTextures();
 
 private:
     void BeginCamera(const DrawCamera& camera, bool clear);
+    // The item's bounds meet the damage being drawn again.
+    bool Touches(const Rect& bounds) const;
     void PaintSprite(const DrawItem& item);
     void PaintText(const DrawItem& item, Vec2 boxSize);
     // Starts a new batch when the texture or the blending changes.
@@ -42,6 +47,9 @@ private:
     SpriteTextures _sprites;
     SdlFontCache _fonts;
     int _screenHeight = 0;
+    bool _partial = false;
+    SDL_Rect _damage{};
+    bool _cameraVisible = true;  // the camera's clip meets the damage
     std::vector<SDL_Vertex> _vertices;
     SDL_Texture* _batchTexture = nullptr;
     bool _batchOpaque = false;
