@@ -14,6 +14,7 @@
 
 #include "app/Autoplay.h"
 #include "app/DataFolder.h"
+#include "app/DeviceModel.h"
 #include "app/LayoutReport.h"
 #include "app/demo/DemoScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -198,6 +199,7 @@ int RunProgram(const CommandLine& c) {
         DataFolder data(c.dataDir, scripted);
         engine::AppConfig config;
         config.resourceDir = ResourceFolder(c);
+        config.device.model = ReadDeviceModel(config.resourceDir, config.device.model);
         // Scripts replay exactly; play is seeded from the clock.
         config.seed =
             c.seed.value_or(scripted ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));

@@ -48,6 +48,24 @@ TEST(RoundPopupsTest, TheSettingsButtonOpensThePopupAndHomeSavesTheRoundFirst) {
     EXPECT_EQ(scene.app.Scenes().ActiveSceneName(), "Home");
 }
 
+TEST(RoundPopupsTest, ReplayFromSettingsClosesTheDoorAndDealsAFreshRound) {
+    GameScene scene;
+    scene.RunUntilTrayFilled();
+    scene.RunFor(0.4);
+    scene.round->UpdateScore(25);
+    Tessaroo::GridPool* pool = Tessaroo::GridPool::Instance(scene.app);
+    scene.round->blockBoard->PutGrid({3, 3}, pool->Get());
+    ASSERT_TRUE(Tap(scene, "ShowSettingsView"));
+    scene.RunFor(0.3);
+    ASSERT_TRUE(Tap(scene, "OnClickReplay"));
+    EXPECT_TRUE(scene.Node("Canvas/centerNode/doorAni")->ActiveInHierarchy()) << "the door closes";
+    scene.RunFor(1.5 + 1.0);
+    EXPECT_EQ(scene.round->GetCurScore(), 0);
+    EXPECT_EQ(scene.round->blockBoard->Mask().Occupied(), 0u);
+    EXPECT_TRUE(scene.TrayFilled());
+    EXPECT_FALSE(SettingsShown(scene));
+}
+
 TEST(RoundPopupsTest, TheBackKeyOpensSettingsOnlyWhileTheRoundIsPlayed) {
     GameScene scene;
     scene.RunUntilTrayFilled();

@@ -150,6 +150,28 @@ TEST(RoundRulesTest, ADealAfterARevivalDrawsOnlyBasicTypesThatFit) {
     EXPECT_EQ(scene.round->NoGreyNum(), 1);
 }
 
+TEST(RoundRulesTest, PassingTheBestCelebratesOnceARound) {
+    GameScene scene(SceneOptions{450, 800, [](engine::App& app) {
+                                     app.Store().SetInt("ClassicBestScore", 500);
+                                     app.Store().SetInt("ClassicCurScore", 490);
+                                 }});
+    Ready(scene);
+    auto& sounds = scene.app.Extension<Tessaroo::SoundSink>();
+    engine::Node* banner = scene.round->newRecordAni->GetNode();
+    scene.round->UpdateScore(20);
+    scene.RunFor(0.5 - STEP);
+    EXPECT_EQ(sounds.Count(Tessaroo::AudioIndex::NewRecord), 0);
+    scene.RunFor(2 * STEP);
+    EXPECT_EQ(sounds.Count(Tessaroo::AudioIndex::NewRecord), 1);
+    EXPECT_TRUE(banner->ActiveInHierarchy());
+    EXPECT_TRUE(scene.Node("Canvas/centerNode/Top/goCrown")->ActiveSelf());
+    scene.RunFor(Tessaroo::GameScene::NEW_ANI_TIME);
+    EXPECT_FALSE(banner->ActiveInHierarchy());
+    scene.round->UpdateScore(40);
+    scene.RunFor(1.5);
+    EXPECT_EQ(sounds.Count(Tessaroo::AudioIndex::NewRecord), 1) << "once a round";
+}
+
 TEST(RoundRulesTest, TypeCountWidensWithTheScore) {
     struct Case {
         int score, types;

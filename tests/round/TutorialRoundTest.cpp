@@ -96,6 +96,25 @@ TEST(TutorialRoundTest, ANewPlayerIsWalkedThroughTheStepsIntoAClassicRound) {
     EXPECT_FALSE(scene.round->IsGameOver());
 }
 
+TEST(TutorialRoundTest, ALastDropThatClearsNothingShowsThePanelAfterOneAndAHalfSeconds) {
+    GameScene scene(SceneOptions{450, 800, {}, true});
+    scene.RunFor(1.0);
+    Tessaroo::GuideManager* guide = Guide(scene);
+    ASSERT_NE(guide, nullptr);
+    for (int step = 1; step < 3; ++step) {
+        PlayStep(scene);
+        scene.RunFor(Tessaroo::GameScene::GUIDE_STEP_DELAY + 2 * STEP);
+    }
+    ASSERT_EQ(guide->CurStep(), 3);
+    // The board's report of a drop that cleared no line.
+    scene.round->OnDropSuc(Tessaroo::BlockBoard::DROP_SUC_DELAY);
+    ASSERT_FALSE(scene.round->NeedShowGuide());
+    scene.RunFor(1.5 - 2 * STEP);
+    EXPECT_FALSE(Shown(guide->goCompletePanel));
+    scene.RunFor(4 * STEP);
+    EXPECT_TRUE(Shown(guide->goCompletePanel));
+}
+
 TEST(TutorialRoundTest, APlayerWithABestScoreNeverSeesIt) {
     GameScene scene(SceneOptions{450, 800,
                                  [](engine::App& app) {
