@@ -15,7 +15,6 @@
 #include "game/round/PopupEvents.h"
 #include "game/round/ReviveLink.h"
 #include "game/round/RevivePopup.h"
-#include "game/services/AdsManager.h"
 #include "game/shell/AudioIndex.h"
 #include "game/shell/SoundSink.h"
 
@@ -114,19 +113,9 @@ void NewReviveView::OnRevive() {
 }
 
 void NewReviveView::ShowVideo() {
-    AdsManager& ads = GetApp().Extension<AdsManager>();
-    if (!ads.IsRewardVideoLoaded()) {
-        OnVideoFailed();
-        return;
-    }
-    std::weak_ptr<void> life = GetNode()->LifeToken();
-    ads.ShowRewardVideo(
-        [this, life] {
-            if (!life.expired()) OnVideoWatched();
-        },
-        [this, life] {
-            if (!life.expired()) OnVideoFailed();
-        });
+    RevivePopup::ShowVideo(
+        GetApp(), GetNode()->LifeToken(), [this] { OnVideoWatched(); },
+        [this] { OnVideoFailed(); });
 }
 
 void NewReviveView::OnVideoWatched() {

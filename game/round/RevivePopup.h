@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -16,6 +18,11 @@ struct RevivePopup {
 
     static bool IsChallenge(engine::App& app);
     static std::string Label(engine::App& app);
+    // Plays the rewarded video; exactly one of the two runs, and neither once
+    // `life` has expired (the popup is gone). With no video loaded the ad
+    // service would answer neither way, so `failed` runs at once.
+    static void ShowVideo(engine::App& app, std::weak_ptr<void> life, std::function<void()> watched,
+                          std::function<void()> failed);
 };
 
 }  // namespace Tessaroo

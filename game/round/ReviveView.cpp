@@ -12,7 +12,6 @@
 #include "game/round/PopupEvents.h"
 #include "game/round/ReviveLink.h"
 #include "game/round/RevivePopup.h"
-#include "game/services/AdsManager.h"
 #include "game/shell/AudioIndex.h"
 #include "game/shell/SoundSink.h"
 
@@ -56,21 +55,8 @@ void ReviveView::OnRevive() {
     app.Extension<SoundSink>().PlaySound(AudioIndex::ClickBtn);
     PutPopupEvent(app, "rv", "rv_click", RevivePopup::Label(app));
 
-    AdsManager& ads = app.Extension<AdsManager>();
-    if (!ads.IsRewardVideoLoaded()) {
-        // The ad service answers neither way for a video it cannot show;
-        // waiting for it would leave the round stuck behind a hidden popup.
-        OnVideoFailed();
-        return;
-    }
-    std::weak_ptr<void> life = GetNode()->LifeToken();
-    ads.ShowRewardVideo(
-        [this, life] {
-            if (!life.expired()) OnVideoWatched();
-        },
-        [this, life] {
-            if (!life.expired()) OnVideoFailed();
-        });
+    RevivePopup::ShowVideo(
+        app, GetNode()->LifeToken(), [this] { OnVideoWatched(); }, [this] { OnVideoFailed(); });
 }
 
 void ReviveView::OnVideoWatched() {

@@ -7,9 +7,9 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/input/Button.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "game/services/OverlayFrame.h"
 
 namespace Tessaroo {
 
@@ -20,11 +20,7 @@ constexpr double COUNTDOWN_TOLERANCE = 1e-4;
 
 engine::Node* AddLayered(engine::Node& parent, const char* name, engine::Vec3 position,
                          engine::Vec2 size) {
-    engine::Node* node = parent.AddChild(name);
-    node->layer = AdOverlay::LAYER;
-    node->localPosition = position;
-    node->size = size;
-    return node;
+    return OverlayFrame::AddLayered(parent, name, position, size, AdOverlay::LAYER);
 }
 
 engine::Text* AddText(engine::Node& parent, const char* name, float y, int fontSize) {
@@ -53,19 +49,8 @@ void AdOverlay::Awake() {
 
 void AdOverlay::Build() {
     if (_panel) return;
-    engine::Node& root = *GetNode();
-    root.layer = LAYER;
-    engine::Node* cameraNode = AddLayered(root, "Camera", {0, 0, 10}, {});
-    auto* camera = cameraNode->AddComponent<engine::Camera>();
-    camera->orthographicSize = ORTHOGRAPHIC_SIZE;
-    camera->depth = CAMERA_DEPTH;
-    camera->cullingMask = 1u << LAYER;
-    camera->clearsScreen = false;
-
-    // Wide enough for any phone's aspect at this height.
-    _panel = AddLayered(root, "Panel", {}, {4 * ORTHOGRAPHIC_SIZE, 2 * ORTHOGRAPHIC_SIZE});
-    _panel->raycastTarget = true;
-    _panel->AddComponent<engine::Image>()->color = {0.05f, 0.05f, 0.08f, 0.94f};
+    _panel = OverlayFrame::Build(*GetNode(), LAYER, CAMERA_DEPTH, ORTHOGRAPHIC_SIZE,
+                                 engine::Color{0.05f, 0.05f, 0.08f, 0.94f});
     _title = AddText(*_panel, "Title", 120, 48);
     _countdown = AddText(*_panel, "Countdown", -20, 40);
 
@@ -77,7 +62,7 @@ void AdOverlay::Build() {
     cross->color = {0.1f, 0.1f, 0.1f, 1};
     auto* button = _close->AddComponent<engine::Button>();
     button->operation = CLOSE_OPERATION;
-    button->SetTarget(&root);
+    button->SetTarget(GetNode());
     _panel->SetActive(false);
 }
 

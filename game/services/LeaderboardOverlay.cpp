@@ -6,9 +6,9 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/input/Button.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "game/services/OverlayFrame.h"
 
 namespace Tessaroo {
 
@@ -24,11 +24,7 @@ constexpr engine::Color OWN_TEXT_COLOR{0.15f, 0.08f, 0.02f, 1};
 
 engine::Node* AddLayered(engine::Node& parent, const char* name, engine::Vec3 position,
                          engine::Vec2 size) {
-    engine::Node* node = parent.AddChild(name);
-    node->layer = LeaderboardOverlay::LAYER;
-    node->localPosition = position;
-    node->size = size;
-    return node;
+    return OverlayFrame::AddLayered(parent, name, position, size, LeaderboardOverlay::LAYER);
 }
 
 engine::Text* AddText(engine::Node& parent, const char* name, float x, float width, int fontSize,
@@ -92,19 +88,8 @@ engine::Node* LeaderboardOverlay::MakeRow(engine::Node& parent, const char* name
 
 void LeaderboardOverlay::Build() {
     if (_panel) return;
-    engine::Node& root = *GetNode();
-    root.layer = LAYER;
-    engine::Node* cameraNode = AddLayered(root, "Camera", {0, 0, 10}, {});
-    auto* camera = cameraNode->AddComponent<engine::Camera>();
-    camera->orthographicSize = ORTHOGRAPHIC_SIZE;
-    camera->depth = CAMERA_DEPTH;
-    camera->cullingMask = 1u << LAYER;
-    camera->clearsScreen = false;
-
-    // Wide enough for any phone's aspect at this height.
-    _panel = AddLayered(root, "Panel", {}, {4 * ORTHOGRAPHIC_SIZE, 2 * ORTHOGRAPHIC_SIZE});
-    _panel->raycastTarget = true;
-    _panel->AddComponent<engine::Image>()->color = {0.12f, 0.08f, 0.05f, 0.96f};
+    _panel = OverlayFrame::Build(*GetNode(), LAYER, CAMERA_DEPTH, ORTHOGRAPHIC_SIZE,
+                                 engine::Color{0.12f, 0.08f, 0.05f, 0.96f});
     engine::Node* title = AddLayered(*_panel, "Title", {0, 500, 0}, {560, 90});
     _title = title->AddComponent<engine::Text>();
     _title->fontSize = 52;
@@ -134,7 +119,7 @@ void LeaderboardOverlay::Build() {
     cross->color = {0.1f, 0.1f, 0.1f, 1};
     auto* button = _close->AddComponent<engine::Button>();
     button->operation = CLOSE_OPERATION;
-    button->SetTarget(&root);
+    button->SetTarget(GetNode());
     _panel->SetActive(false);
 }
 
