@@ -14,7 +14,8 @@ play() {
   "$bin" --data-dir "$data" --seed 1 --size 450x800 --set NeedGuide=0 &
   local pid=$!
   local window
-  window=$(xdotool search --sync --name '^Tessaroo$' | head -1)
+  window=$(timeout 20 xdotool search --sync --name '^Tessaroo$' | head -1)
+  [ -n "$window" ] || { echo "resume: no window appeared"; kill "$pid"; exit 1; }
   sleep 3  # past the loading bar and the door
   if [ "$1" = drag ]; then
     # The bar of three in the first slot, held 156 px under where it should land.
