@@ -17,6 +17,7 @@
 #include "game/board/WoodBlock.h"
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
+#include "game/rewards/TipView.h"
 #include "game/round/ComboEffect.h"
 #include "game/round/CurrentRound.h"
 #include "game/round/DoorAni.h"
@@ -607,7 +608,12 @@ void GameScene::OnShopClick() {
 }
 
 void GameScene::ShowShopView(int from) {
-    if (Links().showShopView) Links().showShopView(from);
+    if (Links().showShopView) {
+        Links().showShopView(from);
+        return;
+    }
+    // No shop to sell coins yet: a turn the player cannot pay says so.
+    if (from == 2) TipView::ShowTip(App(), NOT_ENOUGH_COINS_TIP, TipView::Middle);
 }
 
 }  // namespace Tessaroo

@@ -71,6 +71,7 @@ public:
     static constexpr float CENTRED_HEAD = 0.1f;
     static constexpr int REVIVE_TYPE_COUNT = 18;  // basic types a post-revival deal draws from
     static constexpr const char* TUTORIAL_START_KEY = "tutorial_start";
+    static constexpr const char* NOT_ENOUGH_COINS_TIP = "Not enough coins";
 
     // Scene wiring: board and pieces.
     BlockBoard* blockBoard = nullptr;

@@ -22,6 +22,7 @@
 #include "game/services/RemoteConfigCtr.h"
 #include "game/services/SimulatedDependencyCheck.h"
 #include "game/shell/SoundSink.h"
+#include "game/shell/UIManager.h"
 #include "tests/round/GameSceneFixture.h"
 
 namespace {
@@ -214,6 +215,21 @@ TEST(RoundRulesTest, RotateWithoutStockOrCoinsOpensTheShop) {
     r.scene.round->OnRotateClick();
     EXPECT_EQ(r.shopFrom, 2);
     EXPECT_FALSE(r.Rotating());
+}
+
+TEST(RoundRulesTest, WithoutAShopAnUnpaidTurnSaysSo) {
+    GameScene scene(SceneOptions{450, 800, [](engine::App& app) {
+                                     app.Store().SetInt("ProRotate", 0);
+                                     app.Store().SetInt("Gold", 99);
+                                 }});
+    Ready(scene);
+    scene.round->OnRotateClick();
+    scene.Frames(3);
+    Tessaroo::BaseView* tip =
+        Tessaroo::UIManager::Instance(scene.app)->GetUI(Tessaroo::UIType::TipView);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->GetNode()->ActiveInHierarchy());
+    EXPECT_FALSE(scene.app.Extension<Tessaroo::WoodConfig>().isShowRotating);
 }
 
 TEST(RoundRulesTest, TurnsBeforeOneDropCostOnePowerUpAndKeepTheirShapes) {
