@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "game/board/BlockBoard.h"
+#include "game/board/BoardMask.h"
 #include "game/board/Globals.h"
 #include "game/board/WoodBlock.h"
 #include "game/playerdata/UserData.h"
@@ -27,21 +28,6 @@ constexpr int LIFT_FRAMES = 12;  // the lift takes its action time before the ai
 constexpr int AIM_STEPS = 4;
 constexpr int SETTLE_FRAMES = 30;
 constexpr float AIM_TOLERANCE = 2.0f;  // pixels
-
-int FullLines(std::uint64_t occupied) {
-    int lines = 0;
-    for (int r = 0; r < Globals::ROW; ++r) {
-        if (((occupied >> (r * Globals::COL)) & 0xFFu) == 0xFFu) ++lines;
-    }
-    for (int c = 0; c < Globals::COL; ++c) {
-        bool full = true;
-        for (int r = 0; r < Globals::ROW && full; ++r) {
-            full = (occupied >> (r * Globals::COL + c)) & 1u;
-        }
-        if (full) ++lines;
-    }
-    return lines;
-}
 
 }  // namespace
 
@@ -205,7 +191,8 @@ engine::Vec2 Autoplay::AimError(GameScene& round) const {
 // fits, a stuck tray piece goes to a free hold box.
 std::optional<Autoplay::Move> Autoplay::ChooseMove(GameScene& round) const {
     if (!round.blockBoard) return std::nullopt;
-    const std::uint64_t occupied = round.blockBoard->Mask().Occupied();
+    const BoardMask& board = round.blockBoard->Mask();
+    const std::uint64_t occupied = board.Occupied();
     const bool guide = round.NeedShowGuide();
     const GuideManager* driver = round.guideManager;
     std::optional<Move> best;
@@ -218,17 +205,19 @@ std::optional<Autoplay::Move> Autoplay::ChooseMove(GameScene& round) const {
         for (int k = 0; k < Globals::ROW * Globals::COL; ++k) {
             const Coord head = Coord::FromIndex(k);
             if (!shape.FitsAt(occupied, head)) continue;
-            std::uint64_t placed = occupied;
+            const CoordList cells = shape.At(head);
             bool allowed = true;
-            for (const Coord& cell : shape.At(head)) {
-                placed |= std::uint64_t{1} << cell.Index();
+            for (const Coord& cell : cells) {
                 if (guide && (!driver || !driver->IsValidCoord(cell))) allowed = false;
             }
             if (!allowed) continue;
-            const int lines = FullLines(placed);
-            if (lines > bestLines || (lines == bestLines && shape.CellCount() > bestCells)) {
+            const LinePrediction lines = board.PredictLines({cells.data(), cells.size()});
+            const int lineCount =
+                static_cast<int>(lines.clearRowList.size() + lines.clearColList.size());
+            if (lineCount > bestLines ||
+                (lineCount == bestLines && shape.CellCount() > bestCells)) {
                 best = Move{i, head, false};
-                bestLines = lines;
+                bestLines = lineCount;
                 bestCells = shape.CellCount();
             }
         }

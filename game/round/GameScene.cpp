@@ -27,7 +27,6 @@
 #include "game/round/ReviveLink.h"
 #include "game/round/RoundLinks.h"
 #include "game/round/RoundNodes.h"
-#include "game/round/SavedRound.h"
 #include "game/round/ScreenFit.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsServices.h"
@@ -233,7 +232,6 @@ void GameScene::Start() {
     SetActive(imgTempBoxLocker, !data.OpenTempBox());
     UpdateRotateUI(0);
     SetActive(txtGoldEffect ? txtGoldEffect->GetNode() : nullptr, false);
-    initTempBoxData();
     app.Extension<AdsManager>().RequestRewardBasedVideo();
     if (config.Can_Get_Version_Reward && Links().showUpdateRewardView) {
         Links().showUpdateRewardView();
@@ -402,6 +400,34 @@ void GameScene::ShowTouchBlocks() {
     SetHits(0);
 }
 
+// Holders
+
+void GameScene::ResetHolder(int index, bool move, int type) {
+    WoodBlock* block = GetBlock(index);
+    if (!block) return;
+    block->DeleteGrids();
+    block->ClearBlock();
+    block->SetIndex(index);
+    if (type >= 0) block->CreateNext(move, type, "");
+}
+
+void GameScene::SetRotatingShowAll(bool isShow) {
+    for (WoodBlock* block : blockList) {
+        if (block) block->SetRotatingShow(isShow);
+    }
+}
+
+GameScene::HolderFits GameScene::CountHolderFits() const {
+    HolderFits fits;
+    for (const WoodBlock* block : blockList) {
+        if (!block || block->IsEmpty()) continue;
+        ++fits.present;
+        fits.last = block->Index();
+        if (!blockBoard->CanPlace(*block)) ++fits.stuck;
+    }
+    return fits;
+}
+
 // Deal
 
 void GameScene::CreateNextBlocks(bool move) {
@@ -421,12 +447,7 @@ void GameScene::CreateNextBlocks(bool move) {
             std::min(static_cast<int>(blockList.size()), WoodConfig::BLOCK_CREATE_NUM_ONCE);
         for (int i = 0; i < n; ++i) {
             const int pick = App().GetRandom().Range(0, static_cast<int>(candidates.size()));
-            WoodBlock* block = GetBlock(i);
-            if (!block) continue;
-            block->DeleteGrids();
-            block->ClearBlock();
-            block->SetIndex(i);
-            block->CreateNext(move, candidates[static_cast<std::size_t>(pick)], "");
+            ResetHolder(i, move, candidates[static_cast<std::size_t>(pick)]);
         }
     }
     --_NOGREYNUM;
@@ -472,17 +493,11 @@ void GameScene::OnDropFailed(int index) {
 
 bool GameScene::checkGameOver() {
     if (!blockBoard) return false;
-    int present = 0;
-    int stuck = 0;
-    for (WoodBlock* block : blockList) {
-        if (!block || block->IsEmpty()) continue;
-        ++present;
-        if (!blockBoard->CanPlace(*block)) ++stuck;
-    }
+    const HolderFits fits = CountHolderFits();
     const bool locked = !Data().OpenTempBox();
-    if (present == 0) return locked;
-    if (stuck < present) return false;
-    return stuck > 1 || locked;
+    if (fits.present == 0) return locked;
+    if (fits.stuck < fits.present) return false;
+    return fits.stuck > 1 || locked;
 }
 
 void GameScene::OnDropSuc(float delay) {
@@ -539,31 +554,18 @@ void GameScene::OnDropSuc(float delay) {
 void GameScene::ReplayGame(bool openDoor, bool isUpdateBlockWood, bool /*replay*/) {
     if (Links().checkNewDay) Links().checkNewDay();
     if (Links().checkTrophyData) Links().checkTrophyData();
-    for (WoodBlock* block : blockList) {
-        if (block) block->SetRotatingShow(false);
-    }
+    SetRotatingShowAll(false);
     _isGameOver = false;
     Data().SetReviveShowed(false);
     _NOGREYNUM = 0;
-    if (!IsChallenge()) Data().SetClassicCurScore(0);
+    if (!IsChallenge()) ClearSavedRound();
     ResetScore();
     CancelInvoke();
     SetActive(goNoSpaceLeft, false);
     iStepThisRound = 0;
     if (blockBoard) blockBoard->ClearBoard();
-    for (WoodBlock* block : blockList) {
-        if (!block) continue;
-        block->DeleteGrids();
-        block->ClearBlock();
-    }
-    if (IsChallenge()) {
-        if (blockBoard) blockBoard->ReloadPreGrids();
-    } else {
-        Data().SetLastBlocksInfo("");
-        for (int i = 0; i < WoodConfig::BLOCK_CREATE_NUM_ONCE; ++i) {
-            Data().setLocalString(SavedRound::StarListKey(i), "");
-        }
-    }
+    for (int i = 0; i < static_cast<int>(blockList.size()); ++i) ResetHolder(i);
+    if (IsChallenge() && blockBoard) blockBoard->ReloadPreGrids();
     const float areaScale = woodNode ? woodNode->localScale.y : 1.0f;
     if (openDoor) {
         _canClick = false;

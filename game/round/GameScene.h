@@ -244,6 +244,19 @@ private:
     RoundLinks& Links() const;
     bool IsChallenge() const;
     void WireBoardHooks();
+    // Holder i emptied (cells back to the pool) and numbered; then, for a
+    // type of 0 or more, a new piece of that type.
+    void ResetHolder(int index, bool move = false, int type = -1);
+    void SetRotatingShowAll(bool isShow);
+    // The saved classic round emptied: score 0, no board, no pieces.
+    void ClearSavedRound();
+    struct HolderFits {
+        int present = 0;
+        int stuck = 0;
+        int last = -1;  // index of the last piece present
+    };
+    // The pieces present in the four holders and those that fit nowhere.
+    HolderFits CountHolderFits() const;
     void WireHolders();
     void ApplyLayout();
     void PlaceBoard();

@@ -19,7 +19,6 @@
 #include "game/round/NewReviveView.h"
 #include "game/round/ReviveView.h"
 #include "game/round/RoundNodes.h"
-#include "game/round/SavedRound.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsServices.h"
 #include "game/services/GPGameService.h"
@@ -57,9 +56,7 @@ bool GameScene::ChallengeWon() const {
 
 void GameScene::GameOver() {
     if (ChallengeWon()) return;
-    for (WoodBlock* block : blockList) {
-        if (block) block->SetRotatingShow(false);
-    }
+    SetRotatingShowAll(false);
     App().Extension<SoundSink>().PlaySound(AudioIndex::GameOver);
     SetActive(goNoSpaceLeft, true);
     Invoke("ShowVideoAd", SHOW_VIDEO_AD_DELAY);
@@ -121,13 +118,8 @@ void GameScene::RealOver() {
     }
     if (score >= _oldBestScore) data.SetClassicBestScore(score);
     App().Extension<GPGameService>().SubmitScore(data.ClassicBestScore());
-    data.SetClassicCurScore(0);
+    ClearSavedRound();
     data.SetReviveShowed(false);
-    data.SetLastBoardInfo("");
-    data.SetLastBlocksInfo("");
-    for (int i = 0; i < WoodConfig::BLOCK_CREATE_NUM_ONCE; ++i) {
-        data.setLocalString(SavedRound::StarListKey(i), "");
-    }
     PutEvent("endpage_classic",
              AnalyticsParams{{"classic_round", std::to_string(data.RoundClassic())},
                              {"score", std::to_string(score / 100)}});
@@ -223,13 +215,8 @@ void GameScene::ShowGameOverView(int curScore, int bestScore) {
 void GameScene::Revive() {
     App().Extension<SoundSink>().PlaySound(AudioIndex::Revive);
     _NOGREYNUM = 3;
-    for (std::size_t i = 0; i < blockList.size(); ++i) {
-        WoodBlock* block = blockList[i];
-        if (!block) continue;
-        block->DeleteGrids();
-        block->ClearBlock();
-        block->SetIndex(static_cast<int>(i));
-        if (static_cast<int>(i) < WoodConfig::BLOCK_CREATE_NUM_ONCE) block->CreateNext(true, 0, "");
+    for (int i = 0; i < static_cast<int>(blockList.size()); ++i) {
+        ResetHolder(i, true, i < WoodConfig::BLOCK_CREATE_NUM_ONCE ? 0 : -1);
     }
     --_NOGREYNUM;
     _isGameOver = false;
@@ -243,15 +230,8 @@ void GameScene::ClearBlocksByRow(int rows) {
 void GameScene::ReviveNew(int /*rows*/) {
     _NOGREYNUM = 3;
     if (_BlockRamdomHelper) _BlockRamdomHelper->ResetCanPlace();
-    for (std::size_t i = 0; i < blockList.size(); ++i) {
-        WoodBlock* block = blockList[i];
-        if (!block) continue;
-        block->DeleteGrids();
-        block->ClearBlock();
-        block->SetIndex(static_cast<int>(i));
-        if (static_cast<int>(i) < WoodConfig::BLOCK_CREATE_NUM_ONCE) {
-            block->CreateNext(true, GetRandomBlockCanPlace(), "");
-        }
+    for (int i = 0; i < static_cast<int>(blockList.size()); ++i) {
+        ResetHolder(i, true, i < WoodConfig::BLOCK_CREATE_NUM_ONCE ? GetRandomBlockCanPlace() : -1);
     }
     --_NOGREYNUM;
     _isGameOver = false;

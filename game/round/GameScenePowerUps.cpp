@@ -71,9 +71,7 @@ void GameScene::ShowRotating(bool isShow) {
         return;
     }
     if (aniRotate) aniRotate->Play("Rotator_Clickoff");
-    for (WoodBlock* block : blockList) {
-        if (block) block->SetRotatingShow(false);
-    }
+    SetRotatingShowAll(false);
 }
 
 void GameScene::AddRotate(int num) {
@@ -122,19 +120,10 @@ void GameScene::ShowRotateTip() {
 }
 
 void GameScene::CheckShowTempBoxTip() {
-    if (!Data().OpenTempBox() || !blockBoard) return;
-    int present = 0;
-    int stuck = 0;
-    int last = -1;
-    for (WoodBlock* block : blockList) {
-        if (!block || block->IsEmpty()) continue;
-        ++present;
-        last = block->Index();
-        if (!blockBoard->CanPlace(*block)) ++stuck;
-    }
-    if (!guideManager) return;
-    if (present == 1 && stuck == 1) {
-        guideManager->ShowTempBoxTip(last);
+    if (!Data().OpenTempBox() || !blockBoard || !guideManager) return;
+    const HolderFits fits = CountHolderFits();
+    if (fits.present == 1 && fits.stuck == 1) {
+        guideManager->ShowTempBoxTip(fits.last);
     } else {
         guideManager->FinishGuide();
     }

@@ -22,6 +22,7 @@
 #include "game/services/AnalyticsServices.h"
 #include "game/shell/SoundSink.h"
 #include "game/tutorial/GuideManager.h"
+#include "game/util/TextEntries.h"
 
 namespace Tessaroo {
 
@@ -43,15 +44,6 @@ constexpr float COIN_TIMER_STEP = 0.11f;
 
 engine::Vec3 ToVec3(const Float3& v) {
     return {v.x, v.y, v.z};
-}
-
-int ParseShown(const engine::Text* text) {
-    if (!text) return 0;
-    try {
-        return std::stoi(text->text);
-    } catch (...) {
-        return 0;
-    }
 }
 
 int DecimalDigits(int value) {
@@ -157,7 +149,8 @@ void GameScene::AddGold(int addGold, engine::Text* goldShow) {
     UserData& data = Data();
     data.AddGold(addGold);
     if (_goldTweener) _goldTweener->Kill();
-    const float from = static_cast<float>(ParseShown(txtGold));
+    const float from =
+        static_cast<float>(txtGold ? TextEntries::ParseInt(txtGold->text).value_or(0) : 0);
     const float to = static_cast<float>(data.Gold());
     engine::Text* shown = txtGold;
     _goldTweener = App().Tweens().Number(
@@ -280,16 +273,23 @@ void GameScene::ShowGoalTip() {
 
 // Saved round
 
+// The per-piece texts of the tray are set to empty text too, which the
+// store's setter ignores: no reader depends on them.
+void GameScene::ClearSavedRound() {
+    UserData& data = Data();
+    data.SetClassicCurScore(0);
+    data.SetLastBoardInfo("");
+    data.SetLastBlocksInfo("");
+    for (int i = 0; i < WoodConfig::BLOCK_CREATE_NUM_ONCE; ++i) {
+        data.setLocalString(SavedRound::StarListKey(i), "");
+    }
+}
+
 void GameScene::SaveGameInfo() {
     if (IsChallenge()) return;
     UserData& data = Data();
     if (_isGameOver) {
-        data.SetClassicCurScore(0);
-        data.SetLastBoardInfo("");
-        data.SetLastBlocksInfo("");
-        for (int i = 0; i < WoodConfig::BLOCK_CREATE_NUM_ONCE; ++i) {
-            data.setLocalString(SavedRound::StarListKey(i), "");
-        }
+        ClearSavedRound();
         return;
     }
     data.SetClassicCurScore(GetCurScore());

@@ -1,6 +1,5 @@
 #include "game/round/IncreaseScore.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "game/playerdata/UserData.h"
 #include "game/round/IScoreRound.h"
 #include "game/shell/SoundSink.h"
+#include "game/util/TextEntries.h"
 
 namespace Tessaroo {
 
@@ -46,12 +46,8 @@ void IncreaseScore::InitScore() {
 int IncreaseScore::ShownScore() {
     engine::Text* text = ScoreText();
     if (!text) return _targetScore;
-    int shown = 0;
-    const std::string& s = text->text;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), shown);
     // Whatever else a designer left in the text counts from 0.
-    if (error != std::errc{} || end != s.data() + s.size()) return 0;
-    return shown;
+    return TextEntries::ParseInt(text->text).value_or(0);
 }
 
 void IncreaseScore::ShowCount(float value) {

@@ -1,6 +1,5 @@
 #include "game/shell/HomeScene.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,6 +27,7 @@
 #include "game/shell/SoundSink.h"
 #include "game/shell/UIManager.h"
 #include "game/shell/UIPaths.h"
+#include "game/util/TextEntries.h"
 #include "game/util/WoodUitl.h"
 
 namespace Tessaroo {
@@ -40,11 +40,7 @@ struct CurrentHomeScene {
 };
 
 int ParseShown(const engine::Text* text, int fallback) {
-    if (!text) return fallback;
-    int value = 0;
-    const std::string& shown = text->text;
-    auto [ptr, ec] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
-    return ec == std::errc() && ptr == shown.data() + shown.size() ? value : fallback;
+    return text ? TextEntries::ParseInt(text->text).value_or(fallback) : fallback;
 }
 
 }  // namespace

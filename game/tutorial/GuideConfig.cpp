@@ -1,11 +1,11 @@
 #include "game/tutorial/GuideConfig.h"
 
-#include <charconv>
 #include <set>
 
 #include "engine/core/App.h"
 #include "game/board/Globals.h"
 #include "game/board/ResourceData.h"
+#include "game/util/TextEntries.h"
 
 namespace Tessaroo {
 
@@ -24,13 +24,6 @@ std::vector<std::string_view> Split(std::string_view text) {
         begin = comma + 1;
     }
     return entries;
-}
-
-std::optional<int> StrictInt(std::string_view entry) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
-    if (error != std::errc() || end != entry.data() + entry.size()) return std::nullopt;
-    return value;
 }
 
 void CheckBoard(const StepData& step, const std::string& name, std::vector<std::string>& out) {
@@ -57,7 +50,7 @@ void CheckBlocks(const StepData& step, const std::string& name, int typeCount,
                       " entries, at most " + std::to_string(HOLDER_COUNT));
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::optional<int> type = StrictInt(entries[i]);
+        const std::optional<int> type = TextEntries::ParseInt(entries[i]);
         if (!type || (*type != EMPTY_HOLDER && (*type < 0 || *type >= typeCount))) {
             out.push_back(name + ": blockInfo entry " + std::to_string(i) + " is \"" +
                           std::string(entries[i]) + "\", expected -1 or a type below " +

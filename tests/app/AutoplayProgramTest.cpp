@@ -3,7 +3,6 @@
 // home) and reports one JSON line per round.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tests/services/ServiceTestFolder.h"
 
 namespace {
 
@@ -24,10 +25,8 @@ std::vector<std::string> Lines(const fs::path& file) {
 }
 
 TEST(AutoplayProgramTest, PlaysTheRoundsAskedForFromANewPlayer) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("tessaroo-autoplay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const services_test::TempFolder folder;
+    const fs::path& dir = folder.Path();
     const fs::path out = dir / "out.txt";
     const std::string command = std::string("'") + TESSAROO_BINARY +
                                 "' --headless --autoplay 3 --seed 4 --data-dir '" +
@@ -57,7 +56,6 @@ TEST(AutoplayProgramTest, PlaysTheRoundsAskedForFromANewPlayer) {
     }
     EXPECT_EQ(ends, 3);
     EXPECT_TRUE(tutorial) << "a new player's first round goes through the tutorial";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "game/shell/StartupFlags.h"
 #include "game/shell/StartupLinks.h"
 #include "game/tutorial/GuideConfig.h"
+#include "tests/services/ServiceTestFolder.h"
 
 namespace {
 
@@ -35,25 +34,7 @@ using Tessaroo::WoodConfig;
 
 constexpr double STEP = 1.0 / 60;
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        _path =
-            std::filesystem::temp_directory_path() /
-            ("tessaroo-loading-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using services_test::TempFolder;
 
 // The shipped loading scene on the virtual clock, with a data folder of its own.
 struct LoadingSceneTest : ::testing::Test {

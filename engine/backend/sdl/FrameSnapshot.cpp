@@ -40,19 +40,8 @@ bool SameCamera(const DrawCamera& p, const DrawCamera& q) {
 }  // namespace
 
 bool FrameSnapshot::Matches(const DrawList& list, int width, int height) const {
-    if (!_taken || width != _width || height != _height) return false;
-    if (list.items.size() != _list.items.size() || list.cameras.size() != _list.cameras.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < list.cameras.size(); ++i) {
-        if (!SameCamera(list.cameras[i], _list.cameras[i])) return false;
-    }
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-        const DrawItem& item = list.items[i];
-        if (!SameItem(item, _list.items[i])) return false;
-        if (item.kind == DrawKind::Text && BoxSizeOf(item) != _boxSizes[i]) return false;
-    }
-    return true;
+    const std::optional<Rect> damage = Damage(list, width, height);
+    return damage && !Changes(*damage);
 }
 
 Rect FrameSnapshot::Bounds(const DrawItem& item, int screenHeight) {

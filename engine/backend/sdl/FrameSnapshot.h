@@ -22,6 +22,8 @@ public:
     // Nothing when only a whole redraw will do (another size, other cameras,
     // items added or removed); an empty rectangle when nothing changed.
     std::optional<Rect> Damage(const DrawList& list, int width, int height) const;
+    // A damage rectangle that covers any pixel at all.
+    static bool Changes(const Rect& damage) { return damage.w > 0 && damage.h > 0; }
     // Where an item can put pixels (from the top-left), a little generous.
     static Rect Bounds(const DrawItem& item, int screenHeight);
     void Take(const DrawList& list, int width, int height);

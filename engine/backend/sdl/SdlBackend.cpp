@@ -323,12 +323,12 @@ void SdlBackend::Draw(const std::optional<Rect>& damage) {
 void SdlBackend::Present(App& app) {
     const DrawList& list = app.LastDrawList();
     const int width = app.ScreenWidth(), height = app.ScreenHeight();
-    const bool changed =
-        _options.virtualClock || _redraw || !_snapshot.Matches(list, width, height);
+    // One comparison with the kept frame says both whether to draw and where.
+    const bool whole = _options.virtualClock || _redraw;
+    const std::optional<Rect> damage = whole ? std::nullopt : _snapshot.Damage(list, width, height);
+    const bool changed = whole || !damage || FrameSnapshot::Changes(*damage);
     if (!_options.virtualClock) _pacer.EndFrame(changed, _inputThisFrame);
     if (!changed) return;
-    std::optional<Rect> damage;
-    if (!_redraw && !_options.virtualClock) damage = _snapshot.Damage(list, width, height);
     _snapshot.Take(list, width, height);
     Draw(damage);
     SDL_RenderPresent(_renderer);
