@@ -26,6 +26,9 @@ const char* CommandLine::Usage() {
            "  --size WxH          window size in pixels (default 450x800)\n"
            "  --data-dir DIR      where the player's progress is kept\n"
            "  --seed N            seed the random generator (replayable runs)\n"
+           "  --now YYYY-MM-DDTHH:MM  the local date-time at start; it then advances\n"
+           "                      with game time (default: the system's; a script starts\n"
+           "                      on a fixed day so it replays the same any day)\n"
            "  --set KEY=VALUE     write a stored key before start (repeatable)\n"
            "  --headless          no window: a virtual clock at 60 frames a second\n"
            "  --frames N          with --headless: run N frames, print what happened\n"
@@ -69,6 +72,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.resourceDir = value();
         } else if (flag == "--seed") {
             c.seed = ParseNumber<std::uint64_t>(flag, value(), 0);
+        } else if (flag == "--now") {
+            const std::string& text = value();
+            c.now = engine::DateTime::Parse(text);
+            if (!c.now) {
+                throw std::invalid_argument("--now expects a date-time YYYY-MM-DDTHH:MM, not '" +
+                                            text + "'");
+            }
         } else if (flag == "--size") {
             const std::string& text = value();
             const auto x = text.find('x');

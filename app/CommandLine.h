@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Clock.h"
+
 namespace Tessaroo {
 
 // The program's flags, parsed without side effects so a bad one is reported
@@ -23,6 +25,7 @@ struct CommandLine {
     // The scene the program starts in; unset, a launch goes through the loading scene.
     std::optional<std::string> scene;
     std::optional<std::uint64_t> seed;
+    std::optional<engine::DateTime> now;  // --now: the local date-time at start
     int width = 450;
     int height = 800;
     bool sizeGiven = false;

@@ -37,6 +37,7 @@ namespace Tessaroo {
 namespace {
 
 constexpr int DEFAULT_DEMO_FRAMES = 600;
+constexpr engine::DateTime SCRIPT_START_TIME{2026, 3, 2, 10, 0, 0};  // a Monday
 
 std::filesystem::path ResourceFolder(const CommandLine& c) {
     if (!c.resourceDir.empty()) return c.resourceDir;
@@ -56,6 +57,22 @@ void ApplyStoreWrites(const CommandLine& c, engine::KeyValueStore& store) {
         }
     }
     store.Flush();
+}
+
+// A window keeps the system's date-time unless --now pins it. A headless run counts days on
+// the virtual clock, so its date-time is pinned at start and advances with it; a script
+// starts on a fixed day, so it replays the same whatever day it runs.
+void StartLocalTime(engine::Clock& clock, const CommandLine& c) {
+    const bool scripted = !c.scriptFile.empty();
+    const bool virtualClock = c.headless || c.autoplayRounds || c.printLayout || scripted;
+    if (c.now) {
+        clock.SetNow(*c.now);
+    } else if (scripted) {
+        clock.SetNow(SCRIPT_START_TIME);
+    } else if (virtualClock) {
+        clock.SetNow(engine::Clock::SystemNow());
+    }
+    if (virtualClock) clock.SetRealtimeSource([&clock] { return clock.Time(); });
 }
 
 std::size_t CountNodes(const engine::Node& node) {
@@ -207,6 +224,7 @@ int RunProgram(const CommandLine& c) {
         config.screenHeight = c.height;
         config.dataFolder = data.Path();
         engine::App app(config);
+        StartLocalTime(app.GetClock(), c);
         engine::RegisterEngineComponents(app.Registry());
         RegisterGameComponents(app.Registry());
         RegisterDemoComponents(app.Registry());

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace engine {
@@ -58,6 +59,37 @@ DateTime DateTime::FromSeconds(std::int64_t s) {
     return t;
 }
 
+std::optional<DateTime> DateTime::Parse(const std::string& text) {
+    // Fixed positions: 2026-12-25T09:30 or 2026-12-25T09:30:15.
+    if (text.size() != 16 && text.size() != 19) return std::nullopt;
+    auto digits = [&text](std::size_t from, std::size_t count) -> std::optional<int> {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':') return std::nullopt;
+    if (text.size() == 19 && text[16] != ':') return std::nullopt;
+    const auto year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    const auto hour = digits(11, 2), minute = digits(14, 2);
+    const auto second = text.size() == 19 ? digits(17, 2) : std::optional<int>(0);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    if (*year < 1970 || *month < 1 || *month > 12 || *day < 1 ||
+        *day > DaysInMonth(*year, *month) || *hour > 23 || *minute > 59 || *second > 59) {
+        return std::nullopt;
+    }
+    return DateTime{*year, *month, *day, *hour, *minute, *second};
+}
+
+std::string DateTime::ToText() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour,
+                  minute, second);
+    return text;
+}
+
 void Clock::Advance(double deltaSeconds) {
     _deltaTime = static_cast<float>(deltaSeconds);
     _time += deltaSeconds;
@@ -80,6 +112,10 @@ DateTime Clock::Now() const {
         return DateTime::FromSeconds(*_pinnedNow +
                                      static_cast<std::int64_t>(std::floor(_time - _pinnedAt)));
     }
+    return SystemNow();
+}
+
+DateTime Clock::SystemNow() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);

@@ -19,6 +19,11 @@ struct DateTime {
     // Seconds since 1970-01-01 00:00:00 of this local time (no zone involved).
     std::int64_t ToSeconds() const;
     static DateTime FromSeconds(std::int64_t seconds);
+    // "YYYY-MM-DDTHH:MM" (seconds optional, ":SS"); nothing for any other text
+    // or an impossible date.
+    static std::optional<DateTime> Parse(const std::string& text);
+    // "YYYY-MM-DDTHH:MM:SS", the form Parse reads.
+    std::string ToText() const;
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
@@ -38,8 +43,11 @@ public:
     void SetRealtimeSource(std::function<double()> source) { _realtime = std::move(source); }
 
     DateTime Now() const;
+    // From here on the local date-time is now, advancing with game time.
     void SetNow(const DateTime& now);
     void UseSystemTime() { _pinnedNow.reset(); }
+    // The system's local date-time, whatever is pinned.
+    static DateTime SystemNow();
 
 private:
     double _time = 0;

@@ -126,6 +126,13 @@ std::optional<std::string> ScenarioRunner::RunStep(const ScenarioStep& step) {
         }
         return std::nullopt;
     }
+    if (kind == "now") {
+        if (auto e = needs(1)) return e;
+        const auto now = DateTime::Parse(w[1]);
+        if (!now) return "expected a date-time YYYY-MM-DDTHH:MM";
+        _app.GetClock().SetNow(*now);
+        return std::nullopt;
+    }
     if (kind == "expect") return ExpectStep(step);
     if (kind == "screenshot") {
         if (auto e = needs(1)) return e;

@@ -26,12 +26,14 @@ AnalyticsServices::AnalyticsServices(engine::App& app, const std::filesystem::pa
       _events(_sink, log),
       _remoteConfigCtr(_check, _remote, _events, _mainThread, log),
       _attribution(log),
-      _check(settings.dependencyCheckSeconds, settings.dependencyCheckSucceeds) {
+      _check(settings.dependencyCheckSeconds, settings.dependencyCheckSucceeds,
+             [&clock = app.GetClock()] { return clock.Time(); }) {
     _events.SetRemoteConfig(&_remoteConfigCtr);
     // Owned by no behaviour: it lives as long as these services do.
     std::weak_ptr<bool> alive = _alive;
     app.GetScheduler().AddTask(nullptr, [this, alive](float) {
         if (alive.expired()) return false;
+        _check.Tick();
         Pump();
         return true;
     });

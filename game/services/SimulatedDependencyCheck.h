@@ -9,29 +9,41 @@
 
 namespace Tessaroo {
 
-// Completes on its own worker thread after a delay, like the real platform.
-// CompleteNow() cuts the delay short, so a test needs no sleep.
+// Completes on its own worker thread, like the real platform, but the delay is
+// counted on the game clock: the main thread releases the worker from Tick()
+// and waits for its completion, so a run on the virtual clock sees the
+// hand-over on the same frame every time, however fast the machine is.
 class SimulatedDependencyCheck : public DependencyCheck {
 public:
-    SimulatedDependencyCheck(double delaySeconds, bool succeeds);
+    // now: seconds of game time. Without it only CompleteNow() releases the check.
+    SimulatedDependencyCheck(double delaySeconds, bool succeeds,
+                             std::function<double()> now = nullptr);
     // Joins the worker; a check still waiting then never completes.
     ~SimulatedDependencyCheck() override;
     SimulatedDependencyCheck(const SimulatedDependencyCheck&) = delete;
     SimulatedDependencyCheck& operator=(const SimulatedDependencyCheck&) = delete;
 
-    // A second call while one is running throws std::logic_error.
+    // A second call throws std::logic_error.
     void CheckAndFixDependenciesAsync(std::function<void(int status)> done) override;
+    // Main thread, once a frame: completes the check once its delay has passed.
+    void Tick();
+    // Completes a started check at once; returns after its completion has run.
     void CompleteNow();
 
     // Status reported when the check fails: the platform needs an update.
     static constexpr int UPDATE_REQUIRED = 2;
 
 private:
+    void Release();
+
     double _delaySeconds;
     bool _succeeds;
+    std::function<double()> _now;
+    double _startedAt = 0;
+    bool _started = false;
     std::mutex _mutex;
     std::condition_variable _wake;
-    bool _completeNow = false;
+    bool _released = false;
     bool _stopping = false;
     std::thread _worker;
 };

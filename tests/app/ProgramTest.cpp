@@ -90,8 +90,9 @@ TEST_F(ProgramTest, RunStoppedByBadDataKeepsOnlyFlushedProgress) {
 }
 
 TEST_F(ProgramTest, BadFlagsExitTwoWithUsage) {
-    for (const char* args : {"--bogus", "--size 12", "--set NOEQUALS", "--frames 3",
-                             "--headless --frames -1", "--seed", "--scene"}) {
+    for (const char* args :
+         {"--bogus", "--size 12", "--set NOEQUALS", "--frames 3", "--headless --frames -1",
+          "--seed", "--scene", "--now 2026-02-29T10:00", "--now tomorrow"}) {
         SCOPED_TRACE(args);
         const Outcome run = Run(args);
         EXPECT_EQ(run.status, 2) << run.output;

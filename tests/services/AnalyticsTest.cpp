@@ -61,17 +61,6 @@ public:
     }
 };
 
-// Waits (bounded) until the worker has handed its result over; the hand-over
-// itself, not a timer, is what the tests wait for.
-bool WaitForHandOver(const MainThreadQueue& queue) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (queue.Empty()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // The services wired as the game wires them, on a check that waits for the test.
 struct Services {
     explicit Services(bool succeeds, const std::filesystem::path& remoteFile = "/nonexistent/rc")
@@ -83,8 +72,8 @@ struct Services {
         events->SetRemoteConfig(ctr.get());
     }
     void CompleteCheck() {
-        check.CompleteNow();
-        ASSERT_TRUE(WaitForHandOver(queue));
+        check.CompleteNow();  // the worker has handed its result over when this returns
+        ASSERT_FALSE(queue.Empty());
     }
 
     RecordingSink sink;
@@ -233,20 +222,26 @@ TEST(AnalyticsEventsTest, HeldQueueStopsGrowingAtItsLimit) {
               std::to_string(AnalyticsEvents::MAX_HELD_EVENTS - 1));
 }
 
-TEST(DependencyCheckTest, CompletesOnAnotherThreadAfterItsDelay) {
-    SimulatedDependencyCheck check(0.01, true);
-    MainThreadQueue queue;
+TEST(DependencyCheckTest, CompletesOnAnotherThreadWhenTheGameClockPassesItsDelay) {
+    double gameTime = 10;
+    SimulatedDependencyCheck check(0.5, true, [&gameTime] { return gameTime; });
     std::thread::id completedOn;
     int status = -1;
     check.CheckAndFixDependenciesAsync([&](int result) {
         completedOn = std::this_thread::get_id();
         status = result;
-        queue.Post([] {});
     });
-    ASSERT_TRUE(WaitForHandOver(queue));
-    EXPECT_NE(completedOn, std::this_thread::get_id());
+    // Wall time alone never completes it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    gameTime = 10.49;
+    check.Tick();
+    EXPECT_EQ(status, -1);
+    gameTime = 10.5;
+    check.Tick();  // returns once the completion has run
     EXPECT_EQ(status, 0);
+    EXPECT_NE(completedOn, std::this_thread::get_id());
     EXPECT_THROW(check.CheckAndFixDependenciesAsync([](int) {}), std::logic_error);
+    check.Tick();  // a finished check stays finished
 }
 
 TEST(DependencyCheckTest, DestroyedWhileWaitingNeverCompletes) {

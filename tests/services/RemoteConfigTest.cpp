@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/services/AnalyticsEvents.h"
@@ -85,11 +83,7 @@ struct StartUp {
     void Run() {
         ctr.Init();
         events.PutEvent("rv", "rv_request", "home_coin");
-        check.CompleteNow();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (queue.Empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        check.CompleteNow();  // returns once the result is handed over
         queue.RunPending();
     }
     bool Logged(const std::string& line) const {
