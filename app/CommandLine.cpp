@@ -38,7 +38,9 @@ const char* CommandLine::Usage() {
            "  --autoplay N        a bot plays N rounds, one JSON line per round\n"
            "  --print-layout      print the screen rectangles as JSON and exit\n"
            "  --resources DIR     load the game's files from DIR\n"
-           "  --scene NAME        start in another scene (Demo: the engine demo)\n";
+           "  --scene NAME        start in another scene (Demo: the engine demo)\n"
+           "  --trace FILE        write what happened (sounds, views, scenes, analytics)\n"
+           "                      to FILE, one JSON object a line\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -68,6 +70,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (flag == "--scene") {
             c.scene = value();
             if (c.scene->empty()) throw std::invalid_argument("--scene expects a scene name");
+        } else if (flag == "--trace") {
+            c.traceFile = value();
         } else if (flag == "--resources") {
             c.resourceDir = value();
         } else if (flag == "--seed") {

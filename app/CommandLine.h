@@ -21,6 +21,7 @@ struct CommandLine {
     std::string scriptFile;
     std::string shotsDir;  // where a script's screenshots go; empty: the current folder
     std::string dataDir;
+    std::string traceFile;  // --trace: one JSON line per sound, view, scene and analytics event
     std::string resourceDir;
     // The scene the program starts in; unset, a launch goes through the loading scene.
     std::optional<std::string> scene;

@@ -28,6 +28,7 @@
 #include "engine/scenario/ScenarioRunner.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/trace/Trace.h"
 #include "engine/tween/TweenManager.h"
 #include "game/shell/GameComponents.h"
 #include "game/shell/GameLinks.h"
@@ -225,6 +226,7 @@ int RunProgram(const CommandLine& c) {
         config.dataFolder = data.Path();
         engine::App app(config);
         StartLocalTime(app.GetClock(), c);
+        if (!c.traceFile.empty()) app.Extension<engine::Trace>().WriteTo(c.traceFile);
         engine::RegisterEngineComponents(app.Registry());
         RegisterGameComponents(app.Registry());
         RegisterDemoComponents(app.Registry());

@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/trace/Trace.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -35,6 +36,8 @@ App::App(AppConfig config)
     _persistentRoot->_worldRoot = true;
     _pendingStart.reserve(256);
     _frameBehaviours.reserve(1024);
+    // First made, last freed: whatever goes before it may still report.
+    Extension<Trace>();
 }
 
 App::~App() {

@@ -49,7 +49,14 @@ std::optional<Vec2> ScreenPointOfNode(App& app, const Node& node) {
 }
 
 ScenarioRunner::ScenarioRunner(App& app, Backend& backend, std::filesystem::path screenshotDir)
-    : _app(app), _backend(backend), _screenshotDir(std::move(screenshotDir)) {}
+    : _app(app), _backend(backend), _screenshotDir(std::move(screenshotDir)) {
+    _traceListener = _app.Extension<Trace>().Listen(
+        [this](const TraceRecord& record) { _traced.push_back(record); });
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    _app.Extension<Trace>().StopListening(_traceListener);
+}
 
 std::optional<std::string> ScenarioRunner::Run(const ScenarioScript& script) {
     for (const ScenarioStep& step : script.steps) {
@@ -215,6 +222,9 @@ std::optional<std::string> ScenarioRunner::ExpectStep(const ScenarioStep& step) 
     const auto& w = step.words;
     if (w.size() < 3) return std::string("expected 'expect WHAT ...'");
     const std::string& what = w[1];
+    for (const char* traced : {"sound", "view", "event"}) {
+        if (what == traced || what == std::string("no") + traced) return ExpectTraced(step);
+    }
     if (what == "scene") {
         const std::string& actual = _app.Scenes().ActiveSceneName();
         if (actual == w[2]) return std::nullopt;
@@ -272,6 +282,51 @@ std::optional<std::string> ScenarioRunner::ExpectStep(const ScenarioStep& step) 
         return found.str();
     }
     return "unknown expectation '" + what + "'";
+}
+
+std::optional<std::string> ScenarioRunner::ExpectTraced(const ScenarioStep& step) {
+    const auto& w = step.words;
+    const bool absent = w[1].starts_with("no");
+    const std::string what = absent ? w[1].substr(2) : w[1];
+    const std::string kind = what == "event" ? "analytics" : what;
+    std::string state;
+    if (what == "sound") {
+        if (w.size() != 3) return "expected 'expect " + w[1] + " NAME'";
+    } else if (what == "view") {
+        if (w.size() != 4 || (w[3] != "open" && w[3] != "closed")) {
+            return "expected 'expect " + w[1] + " NAME open|closed'";
+        }
+        state = w[3];
+    } else {
+        if (w.size() != 3 && w.size() != 4) {
+            return "expected 'expect " + w[1] + " NAME [sent|held|dropped]'";
+        }
+        state = w.size() == 4 ? w[3] : "sent";
+        if (state != "sent" && state != "held" && state != "dropped") {
+            return std::string("expected 'sent', 'held' or 'dropped'");
+        }
+    }
+    const std::size_t from = _tracedFrom[kind];
+    constexpr int SHOWN = 12;  // enough to see what happened instead, short enough to read
+    std::string seen;
+    int others = 0;
+    for (std::size_t i = from; i < _traced.size(); ++i) {
+        const TraceRecord& r = _traced[i];
+        if (r.kind != kind) continue;
+        if (r.name == w[2] && r.state == state) {
+            if (absent) return "there was one at frame " + std::to_string(r.frame);
+            _tracedFrom[kind] = i + 1;
+            return std::nullopt;
+        }
+        if (others++ < SHOWN) {
+            seen += (seen.empty() ? "" : ", ") + r.name + (r.state.empty() ? "" : " " + r.state);
+        } else if (others == SHOWN + 1) {
+            seen += ", ...";
+        }
+    }
+    if (absent) return std::nullopt;
+    return "not since the last match of its kind; there were " +
+           (seen.empty() ? std::string("none") : seen);
 }
 
 }  // namespace engine

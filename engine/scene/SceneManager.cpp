@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "engine/trace/Trace.h"
 
 namespace engine {
 
@@ -87,6 +88,7 @@ void SceneManager::Activate() {
         request->handle->progress = 1;
         request->handle->isDone = true;
     }
+    _app.Extension<Trace>().Record("scene", _activeScene);
     const auto listeners = _listeners;  // a listener may add or remove listeners
     for (const auto& [id, listener] : listeners) listener(_activeScene);
 }

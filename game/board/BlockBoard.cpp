@@ -143,9 +143,14 @@ engine::Vec3 BlockBoard::GetPosByCoords3D(Coord coords) {
 
 // Cells on the board.
 
+std::string BlockBoard::CellName(Coord coords) {
+    return "Cell_" + std::to_string(coords.x) + "_" + std::to_string(coords.y);
+}
+
 void BlockBoard::Attach(Coord coords, WoodGrid* grid) {
     engine::Node* node = grid->GetNode();
     node->SetParent(CellParent());
+    node->SetName(CellName(coords));
     gridList[static_cast<std::size_t>(coords.x)][static_cast<std::size_t>(coords.y)] = grid;
     const Coord placed[] = {coords};
     _board.Place(placed);
@@ -153,6 +158,11 @@ void BlockBoard::Attach(Coord coords, WoodGrid* grid) {
     if (coords.x == Globals::ROW - 1) grid->SetBottomShadeActive(false);
     node->localPosition = GetPosByCoords3D(coords);
     node->localScale = {1, 1, 1};
+}
+
+void BlockBoard::Detach(WoodGrid*& slot) {
+    if (slot && slot->GetNode()) slot->GetNode()->SetName(LOOSE_CELL_NAME);
+    slot = nullptr;
 }
 
 bool BlockBoard::PutGrid(Coord coords, WoodGrid* grid) {
@@ -229,7 +239,7 @@ int BlockBoard::ClearLine(std::span<const Coord> coordsList) {
         WoodGrid* grid = slot;
         if (!grid) continue;
         grid->Die(cleared.clearIndex);
-        if (grid->GetIceState() < 1) slot = nullptr;
+        if (grid->GetIceState() < 1) Detach(slot);
     }
     const int lines = result.lines;
     if (lines > 0) {
@@ -273,7 +283,7 @@ void BlockBoard::FinishClearByRow(int clearLines) {
         WoodGrid*& slot =
             gridList[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)];
         WoodGrid* grid = slot;
-        slot = nullptr;
+        Detach(slot);
         if (!grid) continue;
         if (grid->GetIceState() > 0) grid->SetIceState(0);
         grid->Die(1);
@@ -287,7 +297,7 @@ void BlockBoard::ClearBoard() {
     for (auto& row : gridList) {
         for (WoodGrid*& slot : row) {
             WoodGrid* grid = slot;
-            slot = nullptr;
+            Detach(slot);
             if (grid) grid->OnDie();
         }
     }

@@ -115,6 +115,10 @@ public:
 
     static engine::Vec3 GetPosByCoords(Coord coords);
     static engine::Vec3 GetPosByCoords3D(Coord coords);
+    // The name of the cell node at a place, "Cell_ROW_COL" (row 0 at the top), so
+    // scripts can find what lies where on the board.
+    static std::string CellName(Coord coords);
+    static constexpr const char* LOOSE_CELL_NAME = "WoodGrid";
 
     const GridArray& GetGridList() const { return gridList; }
     WoodGrid* GetGrid(Coord coords) const;
@@ -133,6 +137,8 @@ private:
     const ShapeCatalogue& Catalogue() const;
     engine::Node* CellParent() const;
     void Attach(Coord coords, WoodGrid* grid);
+    // A cell that leaves its place (cleared, the board emptied) gives up the place's name.
+    static void Detach(WoodGrid*& slot);
     // The mask's ice taken from the cells, which own it (their ice shows late
     // and breaks late).
     void SyncIce();

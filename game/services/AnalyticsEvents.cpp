@@ -19,7 +19,10 @@ void AnalyticsEvents::Send(std::string_view eventName, const AnalyticsParams& pa
         _sink.LogEvent(eventName, params);
     } catch (...) {
         // Analytics never disturbs play.
+        Tell(eventName, "dropped");
+        return;
     }
+    Tell(eventName, "sent");
 }
 
 void AnalyticsEvents::PutEvent(std::string_view eventName, std::optional<std::string_view> paramKey,
@@ -27,7 +30,11 @@ void AnalyticsEvents::PutEvent(std::string_view eventName, std::optional<std::st
     if (_remoteConfig != nullptr && !_remoteConfig->isAnalyticsOK()) {
         ++_heldCount;
         _log.Error(std::to_string(_heldCount) + " RemoteConfigCtr disable");
-        if (_listStringEvent.size() >= MAX_HELD_EVENTS) return;
+        if (_listStringEvent.size() >= MAX_HELD_EVENTS) {
+            Tell(eventName, "dropped");
+            return;
+        }
+        Tell(eventName, "held");
         HeldEvent held{std::string(eventName), std::nullopt, std::nullopt};
         if (paramKey) held.str2 = std::string(*paramKey);
         if (paramValue) held.str3 = std::string(*paramValue);
@@ -45,7 +52,10 @@ void AnalyticsEvents::PutEvent(std::string_view eventName, std::optional<std::st
 
 void AnalyticsEvents::PutEvent(std::string_view eventName,
                                const std::optional<AnalyticsParams>& infos) {
-    if (!IsAnalyticsOK()) return;
+    if (!IsAnalyticsOK()) {
+        Tell(eventName, "dropped");
+        return;
+    }
     if (!infos) {
         Send(eventName, {});
         return;

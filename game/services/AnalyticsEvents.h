@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/services/AnalyticsSink.h"
@@ -22,6 +24,10 @@ public:
     // Without a controller single-parameter events go out at once and map events are lost.
     void SetRemoteConfig(const RemoteConfigCtr* remoteConfig) { _remoteConfig = remoteConfig; }
 
+    // Told of every event by name: "sent", "held" or "dropped".
+    using Observer = std::function<void(std::string_view eventName, std::string_view state)>;
+    void SetObserver(Observer observer) { _observer = std::move(observer); }
+
     // Held until the service is known to work, then sent; no key, no parameter.
     void PutEvent(std::string_view eventName, std::optional<std::string_view> paramKey,
                   std::optional<std::string_view> paramValue);
@@ -39,12 +45,16 @@ public:
 private:
     bool IsAnalyticsOK() const;
     void Send(std::string_view eventName, const AnalyticsParams& params);
+    void Tell(std::string_view eventName, std::string_view state) const {
+        if (_observer) _observer(eventName, state);
+    }
 
     AnalyticsSink& _sink;
     ServiceLog _log;
     const RemoteConfigCtr* _remoteConfig = nullptr;
     std::vector<HeldEvent> _listStringEvent;
     int _heldCount = 0;
+    Observer _observer;
 };
 
 }  // namespace Tessaroo

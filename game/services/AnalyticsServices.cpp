@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/resources/Resources.h"
+#include "engine/trace/Trace.h"
 #include "game/board/WoodConfig.h"
 
 namespace Tessaroo {
@@ -29,6 +30,10 @@ AnalyticsServices::AnalyticsServices(engine::App& app, const std::filesystem::pa
       _check(settings.dependencyCheckSeconds, settings.dependencyCheckSucceeds,
              [&clock = app.GetClock()] { return clock.Time(); }) {
     _events.SetRemoteConfig(&_remoteConfigCtr);
+    _events.SetObserver(
+        [&trace = app.Extension<engine::Trace>()](std::string_view name, std::string_view state) {
+            trace.Record("analytics", name, state);
+        });
     // Owned by no behaviour: it lives as long as these services do.
     std::weak_ptr<bool> alive = _alive;
     app.GetScheduler().AddTask(nullptr, [this, alive](float) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tessaroo {
 
@@ -38,5 +39,8 @@ enum class AudioIndex : std::int32_t {
 };
 
 inline constexpr int AUDIO_INDEX_COUNT = 28;
+
+// The enumerator's name ("ClearLine"); "unknown" outside the table.
+std::string_view AudioIndexName(AudioIndex index);
 
 }  // namespace Tessaroo

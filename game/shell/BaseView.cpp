@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/resources/FieldSet.h"
+#include "engine/trace/Trace.h"
 #include "engine/tween/TweenManager.h"
 #include "game/shell/UIManager.h"
 
@@ -38,6 +39,14 @@ void BaseView::Close() {
 void BaseView::Clear() {
     KillTween();
     if (GetNode() && !GetNode()->IsDestroyed()) GetNode()->Destroy();
+}
+
+void BaseView::OnEnable() {
+    GetApp().Extension<engine::Trace>().Record("view", UITypeName(uiType), "open");
+}
+
+void BaseView::OnDisable() {
+    GetApp().Extension<engine::Trace>().Record("view", UITypeName(uiType), "closed");
 }
 
 void BaseView::OnPointerClick(const engine::PointerEvent&) {}

@@ -33,6 +33,10 @@ public:
     virtual void Clear();
 
 protected:
+    // Shown and hidden as the player sees it (a destroyed or deactivated view is
+    // closed), told to the app's trace by the view type's name.
+    void OnEnable() override;
+    void OnDisable() override;
     // A click on the popup's own surface is taken here and does nothing.
     void OnPointerClick(const engine::PointerEvent& eventData) override;
 

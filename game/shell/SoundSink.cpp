@@ -1,5 +1,8 @@
 #include "game/shell/SoundSink.h"
 
+#include "engine/core/App.h"
+#include "engine/trace/Trace.h"
+
 namespace Tessaroo {
 
 namespace {
@@ -15,6 +18,7 @@ void SoundSink::PlaySound(AudioIndex index) {
     }
     ++_total;
     _last = index;
+    if (_app) _app->Extension<engine::Trace>().Record("sound", AudioIndexName(index));
     if (player) {
         player(index);
     }

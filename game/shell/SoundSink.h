@@ -6,6 +6,10 @@
 
 #include "game/shell/AudioIndex.h"
 
+namespace engine {
+class App;
+}
+
 namespace Tessaroo {
 
 // Where game code asks for a sound effect: the app's one instance
@@ -14,6 +18,10 @@ namespace Tessaroo {
 // has plugged one in. Counting needs no allocation, so asking is free in play.
 class SoundSink {
 public:
+    SoundSink() = default;
+    // Requests also go to the app's trace, by the identifier's name.
+    explicit SoundSink(engine::App& app) : _app(&app) {}
+
     void PlaySound(AudioIndex index);
 
     // Requests of one identifier since the start or the last Reset.
@@ -25,6 +33,7 @@ public:
     std::function<void(AudioIndex)> player;
 
 private:
+    engine::App* _app = nullptr;
     std::array<int, AUDIO_INDEX_COUNT> _counts{};
     int _total = 0;
     std::optional<AudioIndex> _last;
