@@ -1,0 +1,67 @@
+// --trace: what a run did, one JSON object a line, for tests and bug reports.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/services/ServiceTestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunProgram(const fs::path& dir, const std::string& args) {
+    const std::string command = std::string("'") + TESSAROO_BINARY + "' --headless --data-dir '" +
+                                (dir / "data").string() + "' " + args + " >'" +
+                                (dir / "out.txt").string() + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(TraceProgramTest, EveryLineIsOneObjectInFrameOrder) {
+    const services_test::TempFolder dir;
+    const fs::path script = dir.Path() / "play.txt";
+    // The settings popup opened and closed over a round whose door has opened.
+    services_test::WriteText(script, "wait 1.2\ntap ShowSettingsView\nwait 0.3\nback\nwait 0.3\n");
+    const fs::path trace = dir.Path() / "trace.jsonl";
+    ASSERT_EQ(RunProgram(dir.Path(), "--set NeedGuide=0 --trace '" + trace.string() +
+                                         "' --script '" + script.string() + "'"),
+              0)
+        << services_test::ReadAll(dir.Path() / "out.txt");
+
+    std::vector<nlohmann::json> lines;
+    for (const std::string& line : services_test::ReadLines(trace)) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(
+        lines[0],
+        (nlohmann::json{{"frame", 1}, {"time", 1.0 / 60}, {"kind", "scene"}, {"name", "Game"}}));
+    std::vector<std::string> views;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_GE(lines[i]["frame"].get<int>(), lines[i - 1]["frame"].get<int>());
+        if (lines[i]["kind"] == "view") {
+            views.push_back(lines[i]["name"].get<std::string>() + " " +
+                            lines[i]["state"].get<std::string>());
+        }
+        if (lines[i]["kind"] == "sound") {
+            EXPECT_FALSE(lines[i].contains("state")) << lines[i];
+        }
+    }
+    EXPECT_EQ(views, (std::vector<std::string>{"SettingView open", "SettingView closed"}));
+}
+
+TEST(TraceProgramTest, AFileThatCannotBeWrittenIsNamed) {
+    const services_test::TempFolder dir;
+    const fs::path trace = dir.Path() / "missing" / "trace.jsonl";
+    EXPECT_EQ(RunProgram(dir.Path(), "--frames 2 --trace '" + trace.string() + "'"), 1);
+    const std::string out = services_test::ReadAll(dir.Path() / "out.txt");
+    EXPECT_NE(out.find("cannot write the trace " + trace.string()), std::string::npos) << out;
+}
+
+}  // namespace
