@@ -37,6 +37,8 @@ const char* CommandLine::Usage() {
            "  --shots DIR         with --script: save its screenshots in DIR\n"
            "  --autoplay N        a bot plays N rounds, one JSON line per round\n"
            "  --print-layout      print the screen rectangles as JSON and exit\n"
+           "  --audio-meter       with --headless: mix the sound as a device would and print\n"
+           "                      its peak and clipped samples at the end\n"
            "  --resources DIR     load the game's files from DIR\n"
            "  --scene NAME        start in another scene (Demo: the engine demo)\n"
            "  --trace FILE        write what happened (sounds, views, scenes, analytics)\n"
@@ -55,6 +57,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.headless = true;
         } else if (flag == "--print-layout") {
             c.printLayout = true;
+        } else if (flag == "--audio-meter") {
+            c.audioMeter = true;
         } else if (flag == "--help" || flag == "-h") {
             c.help = true;
         } else if (flag == "--frames") {
@@ -101,6 +105,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else {
             throw std::invalid_argument("unknown option '" + flag + "'");
         }
+    }
+    if (c.audioMeter && !c.headless && !c.autoplayRounds) {
+        throw std::invalid_argument("--audio-meter mixes on the virtual clock: add --headless");
     }
     if (c.frames && !c.headless) {
         throw std::invalid_argument("--frames runs on the virtual clock: add --headless");

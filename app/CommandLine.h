@@ -16,6 +16,7 @@ struct CommandLine {
     bool headless = false;
     bool printLayout = false;
     bool help = false;
+    bool audioMeter = false;  // headless: mix the audio and report its levels at the end
     std::optional<int> frames;
     std::optional<int> autoplayRounds;
     std::string scriptFile;

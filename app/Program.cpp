@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include "app/DeviceModel.h"
 #include "app/LayoutReport.h"
 #include "app/demo/DemoScene.h"
+#include "engine/audio/AudioPool.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/NoDisplayError.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -164,12 +166,27 @@ int RunAutoplay(engine::App& app, engine::HeadlessBackend& backend, int rounds) 
     return 0;
 }
 
+// One line on standard error: how loud the mix got and whether anything clipped.
+void ReportAudio(const engine::AudioPool& pool) {
+    const engine::AudioPool::MixStats stats = pool.Stats();
+    auto decibels = [](float level) { return level > 0 ? 20 * std::log10(level) : -120.0f; };
+    std::fprintf(
+        stderr,
+        "audio meter: %llu samples, peak %.1f dBFS, %llu clamped, limiter down to %.1f dB\n",
+        static_cast<unsigned long long>(stats.samples), decibels(stats.peak),
+        static_cast<unsigned long long>(stats.clamped), decibels(stats.minGain));
+}
+
 int RunHeadless(engine::App& app, const CommandLine& c) {
     engine::HeadlessBackend backend;
+    if (c.audioMeter) backend.MixAudio(app);
     StartScene(app, backend, c);
-    if (c.autoplayRounds) return RunAutoplay(app, backend, *c.autoplayRounds);
-    return c.scriptFile.empty() ? RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES))
-                                : RunScript(app, backend, c);
+    const int status = c.autoplayRounds ? RunAutoplay(app, backend, *c.autoplayRounds)
+                       : c.scriptFile.empty()
+                           ? RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES))
+                           : RunScript(app, backend, c);
+    if (c.audioMeter) ReportAudio(app.Audio());
+    return status;
 }
 
 // The scene laid out for the screen after its first frame, printed as one JSON object.

@@ -139,7 +139,29 @@ void AudioPool::Mix(float* out, int frames, int outputRate, int outputChannels) 
     for (Source& s : _sources) {
         if (s.playing) MixSource(s, s.volume * master, out, frames, outputRate, outputChannels);
     }
-    for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // Peak limiter: the gain drops at once to what keeps the frame under the
+    // ceiling, then recovers smoothly, so stacked clips are squeezed, not clipped.
+    const float release = 1.0f / (RELEASE_SECONDS * static_cast<float>(outputRate));
+    for (int f = 0; f < frames; ++f) {
+        float* frame = out + static_cast<std::size_t>(f) * outputChannels;
+        float peak = 0;
+        for (int c = 0; c < outputChannels; ++c) peak = std::max(peak, std::abs(frame[c]));
+        _limiterGain = std::min(1.0f, _limiterGain + release);
+        if (peak * _limiterGain > LIMIT) _limiterGain = LIMIT / peak;
+        _stats.minGain = std::min(_stats.minGain, _limiterGain);
+        for (int c = 0; c < outputChannels; ++c) {
+            const float v = frame[c] * _limiterGain;
+            if (std::abs(v) >= 1.0f) ++_stats.clamped;
+            frame[c] = std::clamp(v, -1.0f, 1.0f);
+            _stats.peak = std::max(_stats.peak, std::abs(frame[c]));
+        }
+    }
+    _stats.samples += count;
+}
+
+AudioPool::MixStats AudioPool::Stats() const {
+    std::lock_guard lock(_mutex);
+    return _stats;
 }
 
 void AudioPool::MixSource(Source& source, float gain, float* out, int frames, int outputRate,

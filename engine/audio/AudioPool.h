@@ -47,8 +47,22 @@ public:
     void SetDeviceMixing(bool deviceMixing);
     bool DeviceMixing() const;
     // Audio thread: writes frames * outputChannels interleaved samples in
-    // -1..1, resampling each source linearly and summing with clipping.
+    // -1..1, resampling each source linearly and summing them through a
+    // limiter, so the loudest pile-up of clips stays under LIMIT.
     void Mix(float* out, int frames, int outputRate, int outputChannels);
+
+    // What Mix has written so far: a check that the mix keeps its headroom.
+    struct MixStats {
+        std::uint64_t samples = 0;
+        std::uint64_t clamped = 0;  // samples that reached full scale
+        float peak = 0;             // the largest output sample
+        float minGain = 1;          // the deepest the limiter went
+    };
+    MixStats Stats() const;
+
+    // The limiter's ceiling (about -1 dBFS) and how fast it lets go again.
+    static constexpr float LIMIT = 0.89f;
+    static constexpr float RELEASE_SECONDS = 0.25f;
 
 private:
     struct Source {
@@ -72,6 +86,8 @@ private:
     float _masterVolume = 1;
     bool _muted = false;
     bool _deviceMixing = false;
+    float _limiterGain = 1;
+    MixStats _stats;
 };
 
 }  // namespace engine

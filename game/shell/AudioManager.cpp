@@ -68,7 +68,29 @@ AudioManager::AudioManager(engine::App& app, int poolSize)
     _poolSize = std::clamp(poolSize, 1, std::max(1, sources - _firstPoolSource));
     _clips.reserve(AUDIO_INDEX_COUNT);
     for (std::string_view path : CLIP_PATHS) _clips.push_back(_library.Load(path));
+    const int afterPool = _firstPoolSource + _poolSize;
+    if (afterPool < sources) _musicSource = afterPool;
+    _music = _library.Load(MUSIC_PATH);
     _sink.player = Forward{this};
+}
+
+void AudioManager::SetUserData(const UserData* data) {
+    _userData = data;
+    RefreshMusic();
+}
+
+void AudioManager::RefreshMusic() {
+    if (_musicSource < 0 || !_music) return;
+    const bool on = !_userData || _userData->MusicEnable();
+    if (!on) {
+        _pool.Stop(_musicSource);
+    } else if (!_pool.IsPlaying(_musicSource)) {
+        _pool.PlayOn(_musicSource, _music, MUSIC_VOLUME, true);
+    }
+}
+
+bool AudioManager::MusicPlaying() const {
+    return _musicSource >= 0 && _pool.IsPlaying(_musicSource);
 }
 
 AudioManager::~AudioManager() {

@@ -33,9 +33,14 @@ public:
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
 
-    // Where the sound switch is read. Until one is given the switch is on,
-    // as it is for a new player. The data must outlive this manager.
-    void SetUserData(const UserData* data) { _userData = data; }
+    // Where the sound and music switches are read. Until one is given both are
+    // on, as they are for a new player. The data must outlive this manager. The
+    // music follows its switch from here on.
+    void SetUserData(const UserData* data);
+    // Starts the music loop when its switch is on and stops it when it is off;
+    // a loop already playing goes on where it is.
+    void RefreshMusic();
+    bool MusicPlaying() const;
 
     // Silent while the sound switch is off, for ShowMedal and for an index
     // outside the table.
@@ -66,6 +71,11 @@ public:
     // The engine source at a pool position.
     int PoolSource(int position) const { return _firstPoolSource + position; }
     int OwnSource() const { return _audioSource; }
+    int MusicSource() const { return _musicSource; }
+
+    static constexpr std::string_view MUSIC_PATH = "Sounds/Music";
+    // The loop sits under the effects, so a clear is heard over it.
+    static constexpr float MUSIC_VOLUME = 0.3f;
     // Where the next search starts (modulo the pool size); grows by one per play.
     std::uint64_t RoundRobinIndex() const { return index; }
 
@@ -74,10 +84,12 @@ private:
     SoundSink& _sink;
     ClipLibrary _library;
     std::vector<std::shared_ptr<const engine::AudioClip>> _clips;  // by AudioIndex
+    std::shared_ptr<const engine::AudioClip> _music;
     const UserData* _userData = nullptr;
     int _audioSource = 0;
     int _firstPoolSource = 1;
     int _poolSize = POOL_SIZE;
+    int _musicSource = -1;  // after the pool; -1 when the engine has no source to spare
     // 64 bits, since it only ever grows.
     std::uint64_t index = 0;
 };

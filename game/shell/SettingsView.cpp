@@ -11,6 +11,7 @@
 #include "game/playerdata/UserData.h"
 #include "game/services/AdsManager.h"
 #include "game/shell/AudioIndex.h"
+#include "game/shell/AudioManager.h"
 #include "game/shell/LeaderboardHook.h"
 #include "game/shell/RateBar.h"
 #include "game/shell/RateView.h"
@@ -26,6 +27,12 @@ namespace {
 
 constexpr std::string_view HOME_SCENE = "Home";
 constexpr std::string_view AD_EVENT = "interstitial";
+
+void ShowSwitch(bool on, engine::Node* faceOn, engine::Node* faceOff, SpriteSwitcher* wood) {
+    if (faceOn) faceOn->SetActive(on);
+    if (faceOff) faceOff->SetActive(!on);
+    if (wood) wood->SetSprite(on ? 0 : 1);
+}
 
 void Restart(engine::App& app) {
     if (ISettingsRound* round = RoundLink::Find(app)) round->ReplayGame(true, true, true);
@@ -48,6 +55,9 @@ void SettingsView::DescribeFields(engine::FieldSet& fields) {
     fields.Wire("imgSoundOn", imgSoundOn);
     fields.Wire("imgSoundOff", imgSoundOff);
     fields.Wire("changeSound", changeSound);
+    fields.Wire("imgMusicOn", imgMusicOn);
+    fields.Wire("imgMusicOff", imgMusicOff);
+    fields.Wire("changeMusic", changeMusic);
     fields.Wire("GoBtnReplay", GoBtnReplay);
     fields.Wire("txtVersion", txtVersion);
 }
@@ -58,7 +68,7 @@ std::string_view SettingsView::ReplayPlacement(WoodConfig::GameType gameType) {
 
 void SettingsView::Open(bool isHome) {
     BaseView::Open();
-    UpdateSoundFace();
+    UpdateSwitchFaces();
     if (GoBtnReplay) GoBtnReplay->SetActive(!isHome);
     if (txtVersion) txtVersion->text = "Ver:" + GetApp().Device().appVersion;
 }
@@ -68,11 +78,10 @@ void SettingsView::Close() {
     PlayClick();
 }
 
-void SettingsView::UpdateSoundFace() {
-    const bool on = GetApp().Extension<UserData>().SoundEnable();
-    if (imgSoundOn) imgSoundOn->SetActive(on);
-    if (imgSoundOff) imgSoundOff->SetActive(!on);
-    if (changeSound) changeSound->SetSprite(on ? 0 : 1);
+void SettingsView::UpdateSwitchFaces() {
+    const UserData& data = GetApp().Extension<UserData>();
+    ShowSwitch(data.SoundEnable(), imgSoundOn, imgSoundOff, changeSound);
+    ShowSwitch(data.MusicEnable(), imgMusicOn, imgMusicOff, changeMusic);
 }
 
 void SettingsView::OnSound() {
@@ -80,13 +89,15 @@ void SettingsView::OnSound() {
     data.SetSoundEnable(!data.SoundEnable());
     // After the switch, so only switching sound on is heard.
     PlayClick();
-    UpdateSoundFace();
+    UpdateSwitchFaces();
 }
 
 void SettingsView::OnMusic() {
     UserData& data = GetApp().Extension<UserData>();
     data.SetMusicEnable(!data.MusicEnable());
+    if (GetApp().HasExtension<AudioManager>()) GetApp().Extension<AudioManager>().RefreshMusic();
     PlayClick();
+    UpdateSwitchFaces();
 }
 
 void SettingsView::OnBack() {

@@ -27,6 +27,9 @@ public:
     engine::Node* imgSoundOn = nullptr;
     engine::Node* imgSoundOff = nullptr;
     SpriteSwitcher* changeSound = nullptr;  // sprite 0 on, 1 off
+    engine::Node* imgMusicOn = nullptr;
+    engine::Node* imgMusicOff = nullptr;
+    SpriteSwitcher* changeMusic = nullptr;  // sprite 0 on, 1 off
     engine::Node* GoBtnReplay = nullptr;
     engine::Text* txtVersion = nullptr;
 
@@ -52,7 +55,8 @@ public:
     static std::string_view ReplayPlacement(WoodConfig::GameType gameType);
 
 private:
-    void UpdateSoundFace();
+    // Both switches show their stored state.
+    void UpdateSwitchFaces();
     // Restart now, or after an interstitial when the round got far enough.
     void ReplayWithAd();
     bool InHomeScene();

@@ -283,19 +283,43 @@ TEST(AudioPoolTest, MixSumsClipsAndHonoursVolumeAndMute) {
     std::vector<float> out(4);
     pool.Mix(out.data(), 2, 8000, 2);
     EXPECT_FLOAT_EQ(out[0], 0.5f);
-    pool.Play(loud, 1, true);
-    pool.Mix(out.data(), 2, 8000, 2);
-    EXPECT_FLOAT_EQ(out[0], 1.0f) << "1.25 clips";
     std::vector<float> mono(1);
     pool.Mix(mono.data(), 1, 8000, 1);
-    EXPECT_FLOAT_EQ(mono[0], 1.0f);
+    EXPECT_FLOAT_EQ(mono[0], 0.5f);
     pool.SetMasterVolume(0.5f);
     pool.Mix(out.data(), 2, 8000, 2);
-    EXPECT_FLOAT_EQ(out[3], 0.625f);
+    EXPECT_FLOAT_EQ(out[3], 0.25f);
     pool.SetMuted(true);
     pool.Mix(out.data(), 2, 8000, 2);
     EXPECT_EQ(out, std::vector<float>(4, 0.0f));
     EXPECT_TRUE(pool.IsPlaying(0)) << "muted sources keep playing";
+    EXPECT_EQ(pool.Stats().clamped, 0u);
+    EXPECT_EQ(pool.Stats().samples, 4u + 1u + 4u + 4u);
+}
+
+TEST(AudioPoolTest, LimiterHoldsAPileUpUnderTheCeilingAndLetsGoSmoothly) {
+    AudioPool pool;
+    pool.SetDeviceMixing(true);
+    // Eight clips at 0.75 sum to 6: without the limiter, every sample would clip.
+    const auto loud = Clip(8000, 1, std::vector<std::int16_t>(8000, 24576));
+    std::vector<int> sources;
+    for (int i = 0; i < 8; ++i) sources.push_back(pool.Play(loud, 1, true));
+    std::vector<float> out(2 * 400);
+    pool.Mix(out.data(), 400, 8000, 2);
+    for (float v : out) ASSERT_LE(std::abs(v), AudioPool::LIMIT + 1e-6f);
+    EXPECT_NEAR(out.back(), AudioPool::LIMIT, 1e-5f) << "squeezed to the ceiling, not below";
+    EXPECT_EQ(pool.Stats().clamped, 0u);
+    EXPECT_NEAR(pool.Stats().minGain, AudioPool::LIMIT / 6, 1e-5f);
+
+    // The pile-up ends: one clip is left, and the gain comes back without a jump.
+    for (std::size_t i = 1; i < sources.size(); ++i) pool.Stop(sources[i]);
+    std::vector<float> after(2 * 4000);
+    pool.Mix(after.data(), 4000, 8000, 2);
+    for (std::size_t f = 1; f < 4000; ++f) {
+        ASSERT_GE(after[2 * f], after[2 * (f - 1)]) << "frame " << f;
+        ASSERT_LT(after[2 * f] - after[2 * (f - 1)], 0.001f) << "frame " << f;
+    }
+    EXPECT_FLOAT_EQ(after.back(), 0.75f) << "a single clip under the ceiling plays as it is";
 }
 
 TEST(AudioPoolTest, StereoClipKeepsItsSides) {

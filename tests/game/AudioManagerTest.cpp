@@ -165,6 +165,31 @@ TEST_F(AudioManagerTest, PoolStaysOffTheManagersOwnSource) {
         << "StopSound leaves the pool alone";
 }
 
+TEST_F(AudioManagerTest, MusicLoopsOnItsOwnSourceAndFollowsItsSwitch) {
+    AudioManager& audio = app.Extension<AudioManager>();
+    UserData data(app, app.Extension<WoodConfig>());
+    data.Init();
+    ASSERT_TRUE(data.MusicEnable()) << "a new player has music";
+    audio.SetUserData(&data);
+    ASSERT_TRUE(audio.MusicPlaying());
+    const int music = audio.MusicSource();
+    EXPECT_TRUE(Busy(audio).empty()) << "the loop takes no effect's source";
+    for (int k = 0; k < audio.PoolSize(); ++k) EXPECT_NE(audio.PoolSource(k), music);
+    RunFor(soundtest::SoundFolder::MUSIC_SECONDS * 3);
+    EXPECT_TRUE(audio.MusicPlaying()) << "it goes round";
+    for (int i = 0; i < audio.PoolSize() + 2; ++i) audio.PlaySound(AudioIndex::Steak5);
+    EXPECT_TRUE(audio.MusicPlaying()) << "a full pool of effects does not cut it";
+
+    data.SetMusicEnable(false);
+    audio.RefreshMusic();
+    EXPECT_FALSE(audio.MusicPlaying());
+    audio.SetUserData(&data);  // the next scene reads the switch again
+    EXPECT_FALSE(audio.MusicPlaying());
+    data.SetMusicEnable(true);
+    audio.RefreshMusic();
+    EXPECT_TRUE(audio.MusicPlaying());
+}
+
 TEST_F(AudioManagerTest, MissingOrBrokenClipIsReportedOnceByPathAndStaysSilent) {
     folder.Remove("Sounds/DropBack.wav");
     folder.Write("Sounds/GameOver.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v'});

@@ -59,7 +59,7 @@ inline std::vector<char> Wav(double seconds) {
 }
 
 // A resource folder of its own holding Sounds/<Identifier>.wav for every
-// identifier with a clip; removed with the object.
+// identifier with a clip, and the music loop; removed with the object.
 struct SoundFolder {
     std::filesystem::path root;
 
@@ -73,7 +73,9 @@ struct SoundFolder {
             const auto length = LengthOf(static_cast<Tessaroo::AudioIndex>(i));
             if (!name.empty()) Write("Sounds/" + name + ".wav", Wav(length));
         }
+        Write("Sounds/Music.wav", Wav(MUSIC_SECONDS));
     }
+    static constexpr double MUSIC_SECONDS = 0.25;
     ~SoundFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);

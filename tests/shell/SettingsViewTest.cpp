@@ -13,6 +13,7 @@
 #include "game/playerdata/UserData.h"
 #include "game/services/AdFormat.h"
 #include "game/services/AdOverlay.h"
+#include "game/shell/AudioManager.h"
 #include "game/shell/LeaderboardHook.h"
 #include "game/shell/RateBar.h"
 #include "game/shell/RateView.h"
@@ -91,18 +92,29 @@ TEST(SettingsViewTest, SoundSwitchIsHeardOnlyWhenTurnedOnAndPersists) {
     EXPECT_TRUE(next.MusicEnable());
 }
 
-TEST(SettingsViewTest, MusicSwitchIsStoredAndClicks) {
+TEST(SettingsViewTest, MusicSwitchStopsAndStartsTheLoopShowsItsStateAndClicks) {
     ShellWorld world;
+    Tessaroo::AudioManager& audio = world.app.Extension<Tessaroo::AudioManager>();
+    EXPECT_TRUE(audio.MusicPlaying()) << "music plays from start-up for a new player";
     SettingsView* view = OpenSettings(world, false);
     ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->imgMusicOn->ActiveSelf());
+    EXPECT_FALSE(view->imgMusicOff->ActiveSelf());
     const auto heard = world.Audible();
     world.Tap(view->GetNode(), "Panel/BtnMusic");
     EXPECT_FALSE(world.data.MusicEnable());
     EXPECT_EQ(world.app.Store().GetInt("MusicEnable", -1), 0);
+    EXPECT_FALSE(audio.MusicPlaying());
+    EXPECT_FALSE(view->imgMusicOn->ActiveSelf());
+    EXPECT_TRUE(view->imgMusicOff->ActiveSelf());
+    EXPECT_EQ(view->changeMusic->Current(), 1);
     EXPECT_TRUE(world.data.SoundEnable());
+    EXPECT_TRUE(view->imgSoundOn->ActiveSelf()) << "the sound switch keeps its own face";
     EXPECT_EQ(world.Audible(), heard + 1);
     world.Tap(view->GetNode(), "Panel/BtnMusic");
     EXPECT_TRUE(world.data.MusicEnable());
+    EXPECT_TRUE(audio.MusicPlaying());
+    EXPECT_EQ(view->changeMusic->Current(), 0);
     EXPECT_TRUE(view->GetNode()->ActiveSelf()) << "the popup stays open";
 }
 

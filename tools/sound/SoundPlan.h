@@ -17,6 +17,8 @@ struct SoundPlan {
     double peak = 0.7;
     double fadeIn = 0.002;
     double fadeOut = 0.012;
+    // Music: plays round and round, so it has no fades and its end runs into its start.
+    bool loop = false;
     std::vector<Voice> voices;
 };
 

@@ -38,20 +38,28 @@ nlohmann::json WithInstrument(const nlohmann::json& voice, const nlohmann::json&
 }
 
 SoundPlan MakePlan(const nlohmann::json& entry, const nlohmann::json& instruments,
-                   std::uint32_t seed) {
+                   std::uint32_t seed, bool loop) {
     SoundPlan plan;
+    plan.loop = loop;
     plan.name = ReadText(entry, "name", "");
-    plan.index = ReadInteger(entry, "index", -1);
+    plan.index = loop ? -1 : ReadInteger(entry, "index", -1);
     plan.clip = ReadText(entry, "clip", "");
     plan.duration = ReadNumber(entry, "duration");
-    if (plan.duration < SoundSource::MIN_DURATION || plan.duration > SoundSource::MAX_DURATION) {
+    if (loop) {
+        if (plan.duration < SoundSource::MIN_LOOP_DURATION ||
+            plan.duration > SoundSource::MAX_LOOP_DURATION) {
+            throw SoundError("a music \"duration\" must be from 1 to 40 seconds");
+        }
+    } else if (plan.duration < SoundSource::MIN_DURATION ||
+               plan.duration > SoundSource::MAX_DURATION) {
         throw SoundError("\"duration\" must be from 0.05 to 1.5 seconds");
     }
     plan.peak = ReadNumber(entry, "peak", plan.peak);
     if (plan.peak <= 0 || plan.peak > 1) throw SoundError("\"peak\" must be above 0 and at most 1");
     plan.fadeIn = ReadNumber(entry, "fadeIn", plan.fadeIn);
     plan.fadeOut = ReadNumber(entry, "fadeOut", plan.fadeOut);
-    if (plan.fadeIn <= 0 || plan.fadeOut <= 0 || plan.fadeIn + plan.fadeOut > plan.duration) {
+    if (!loop &&
+        (plan.fadeIn <= 0 || plan.fadeOut <= 0 || plan.fadeIn + plan.fadeOut > plan.duration)) {
         throw SoundError("fades must be above 0 and fit in the duration");
     }
     const auto voices = entry.find("voices");
@@ -99,19 +107,23 @@ std::vector<SoundPlan> SoundSource::Parse(const nlohmann::json& document, const 
         sampleRate = ReadInteger(document, "sampleRate", 44100);
         const nlohmann::json instruments = document.value("instruments", nlohmann::json::object());
         if (sampleRate < 8000 || sampleRate > 96000) throw SoundError("bad \"sampleRate\"");
-        for (const nlohmann::json& entry : *sounds) {
-            if (!entry.is_object()) throw SoundError("every sound entry must be an object");
-            name = ReadText(entry, "name", "");
-            if (!IsPlainName(name)) {
-                throw SoundError("name \"" + name + "\" must be 1-64 letters, digits or _");
+        const nlohmann::json music = document.value("music", nlohmann::json::array());
+        if (!music.is_array()) throw SoundError("\"music\" must be a list");
+        for (const bool loop : {false, true}) {
+            for (const nlohmann::json& entry : loop ? music : *sounds) {
+                if (!entry.is_object()) throw SoundError("every sound entry must be an object");
+                name = ReadText(entry, "name", "");
+                if (!IsPlainName(name)) {
+                    throw SoundError("name \"" + name + "\" must be 1-64 letters, digits or _");
+                }
+                if (!names.insert(name).second) throw SoundError("listed twice");
+                SoundPlan plan = MakePlan(entry, instruments,
+                                          static_cast<std::uint32_t>(plans.size() + 1), loop);
+                if (plan.index >= 0 && !indices.insert(plan.index).second) {
+                    throw SoundError("index " + std::to_string(plan.index) + " has another sound");
+                }
+                plans.push_back(std::move(plan));
             }
-            if (!names.insert(name).second) throw SoundError("listed twice");
-            SoundPlan plan =
-                MakePlan(entry, instruments, static_cast<std::uint32_t>(plans.size() + 1));
-            if (plan.index >= 0 && !indices.insert(plan.index).second) {
-                throw SoundError("index " + std::to_string(plan.index) + " has another sound");
-            }
-            plans.push_back(std::move(plan));
         }
     } catch (const SoundError& error) {
         throw SoundError(where + (name.empty() ? "" : ": sound \"" + name + "\"") + ": " +

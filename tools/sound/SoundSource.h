@@ -12,11 +12,15 @@ namespace Tessaroo::Sound {
 // Reads the editable sound list: {"sampleRate": 44100, "instruments":
 // {"name": voice}, "silent": [{"index", "name"}], "sounds": [{"name",
 // "index", "clip", "duration", "peak", "fadeIn", "fadeOut", "voices":
-// [...]}]}. A voice with "use": "name" starts from that instrument.
+// [...]}], "music": [{"name", "duration", "peak", "voices"}]}. A voice with
+// "use": "name" starts from that instrument; music loops without fades.
 class SoundSource {
 public:
     static constexpr double MIN_DURATION = 0.05;
     static constexpr double MAX_DURATION = 1.5;
+    // Music loops listed under "music": whole seconds to a few bars.
+    static constexpr double MIN_LOOP_DURATION = 1;
+    static constexpr double MAX_LOOP_DURATION = 40;
 
     // Throws SoundError naming the file and the sound.
     static std::vector<SoundPlan> Load(const std::filesystem::path& file, int& sampleRate);

@@ -6,22 +6,38 @@
 
 namespace Tessaroo::Sound {
 
+namespace {
+
+constexpr double LOOP_TAIL_SECONDS = 3;
+
+}  // namespace
+
 std::vector<std::int16_t> RenderSound(const SoundPlan& plan, int sampleRate) {
     const auto frames = static_cast<std::size_t>(std::lround(plan.duration * sampleRate));
-    std::vector<double> mix(frames, 0.0);
+    // A loop's notes ring on past its end; that tail sounds again over its start.
+    const std::size_t tail =
+        plan.loop ? static_cast<std::size_t>(LOOP_TAIL_SECONDS * sampleRate) : 0;
+    std::vector<double> mix(frames + tail, 0.0);
     for (const Voice& voice : plan.voices) voice.Render(mix, sampleRate);
+    for (std::size_t i = 0; i < tail; ++i) mix[i % frames] += mix[frames + i];
+    mix.resize(frames);
 
-    // One-pole DC blocker (about 20 Hz), then the mean of what is left.
+    // One-pole DC blocker (about 20 Hz), then the mean of what is left. A loop
+    // goes through it twice, so its start continues from its own end.
     double previousIn = 0;
     double previousOut = 0;
     const double r = 1 - 2 * std::numbers::pi * 20 / sampleRate;
-    for (double& v : mix) {
-        const double out = v - previousIn + r * previousOut;
-        previousIn = v;
-        previousOut = out;
-        v = out;
+    const std::vector<double> dry = mix;
+    for (int pass = plan.loop ? 2 : 1; pass > 0; --pass) {
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double out = dry[i] - previousIn + r * previousOut;
+            previousIn = dry[i];
+            previousOut = out;
+            mix[i] = out;
+        }
     }
     auto fade = [&](std::size_t i) {
+        if (plan.loop) return 1.0;
         const double t = static_cast<double>(i) / sampleRate;
         const double left = static_cast<double>(frames - 1 - i) / sampleRate;
         double k = 1;

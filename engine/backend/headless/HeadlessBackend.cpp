@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioPool.h"
 #include "engine/core/App.h"
 #include "engine/render/Renderer.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr double FRAME_TOLERANCE = 1e-6;  // in frames: absorbs the rounding of seconds / step
 constexpr std::size_t RESERVED_ITEMS = 4096;
 constexpr std::size_t RESERVED_CAMERAS = 16;
+constexpr int MIX_CHANNELS = 2;
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(double stepSeconds)
@@ -32,6 +34,18 @@ void HeadlessBackend::Present(App& app) {
     // Copy-assignment reuses the kept capacity, so presenting does not allocate.
     _presented = app.LastDrawList();
     ++_presentedFrames;
+    if (_mixRate > 0) {
+        _mixOwed += _step * _mixRate;
+        const int frames = static_cast<int>(_mixOwed);
+        _mixOwed -= frames;
+        _mixBuffer.resize(static_cast<std::size_t>(frames) * MIX_CHANNELS);
+        app.Audio().Mix(_mixBuffer.data(), frames, _mixRate, MIX_CHANNELS);
+    }
+}
+
+void HeadlessBackend::MixAudio(App& app, int sampleRate) {
+    _mixRate = sampleRate > 0 ? sampleRate : 0;
+    app.Audio().SetDeviceMixing(_mixRate > 0);
 }
 
 bool HeadlessBackend::SaveScreenshot(App&, const std::filesystem::path&) {

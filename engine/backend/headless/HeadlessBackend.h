@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/backend/Backend.h"
 #include "engine/render/DrawList.h"
@@ -34,11 +35,18 @@ public:
     int FramesFor(double seconds) const;
     void Advance(App& app, double seconds);
 
+    // From now on each presented frame mixes its share of the app's audio, as a
+    // device would, so a run can be checked for clipping (AudioPool::Stats).
+    void MixAudio(App& app, int sampleRate = 44100);
+
 private:
     double _step;
     bool _quit = false;
     int _presentedFrames = 0;
     DrawList _presented;
+    int _mixRate = 0;
+    double _mixOwed = 0;  // frames of audio not yet mixed
+    std::vector<float> _mixBuffer;
 };
 
 }  // namespace engine
