@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
+#include "engine/scenario/ScenarioKnobs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -139,6 +140,10 @@ std::optional<std::string> ScenarioRunner::RunStep(const ScenarioStep& step) {
         if (!now) return "expected a date-time YYYY-MM-DDTHH:MM";
         _app.GetClock().SetNow(*now);
         return std::nullopt;
+    }
+    if (kind == "knob") {
+        if (auto e = needs(2)) return e;
+        return _app.Extension<ScenarioKnobs>().Set(w[1], w[2]);
     }
     if (kind == "expect") return ExpectStep(step);
     if (kind == "screenshot") {

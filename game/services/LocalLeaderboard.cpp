@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/store/KeyValueStore.h"
+#include "game/services/CompanionDatabase.h"
 
 namespace Tessaroo {
 
@@ -33,54 +34,14 @@ constexpr const char* FIND_SQL =
     "FROM store_leaderboard AS me WHERE me.board = ?1 AND me.player = ?2";
 constexpr const char* BOARDS_SQL = "SELECT DISTINCT board FROM store_leaderboard ORDER BY board";
 
-// Finalized on every path: the store cannot close its connection while a
-// statement on it is alive.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db) sqlite3_prepare_v2(db, sql, -1, &_statement, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    explicit operator bool() const { return _statement != nullptr; }
-    sqlite3_stmt* Get() const { return _statement; }
-
-    void BindText(int index, std::string_view text) {
-        // A null pointer would bind SQL NULL, even with length 0.
-        sqlite3_bind_text(_statement, index, text.data() ? text.data() : "",
-                          static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    void BindInt(int index, std::int64_t value) { sqlite3_bind_int64(_statement, index, value); }
-    int Step() { return sqlite3_step(_statement); }
-
-    std::string Text(int column) const {
-        const auto* text = sqlite3_column_text(_statement, column);
-        const int bytes = sqlite3_column_bytes(_statement, column);
-        return text ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string();
-    }
-    std::int64_t Int(int column) const { return sqlite3_column_int64(_statement, column); }
-
-private:
-    sqlite3_stmt* _statement = nullptr;
-};
-
 }  // namespace
 
-LocalLeaderboard::LocalLeaderboard(engine::KeyValueStore& store) : _store(store) {}
+LocalLeaderboard::LocalLeaderboard(engine::KeyValueStore& store) : _db(store) {}
 
-LocalLeaderboard::~LocalLeaderboard() {
-    sqlite3_close(_memory);
-}
+LocalLeaderboard::~LocalLeaderboard() = default;
 
 sqlite3* LocalLeaderboard::Database() const {
-    if (sqlite3* file = _store.Connection()) return file;
-    if (!_memory && sqlite3_open(":memory:", &_memory) != SQLITE_OK) {
-        sqlite3_close(_memory);
-        _memory = nullptr;
-    }
-    return _memory;
+    return _db.Connection();
 }
 
 bool LocalLeaderboard::Submit(std::string_view boardId, std::string_view playerId,
@@ -88,9 +49,9 @@ bool LocalLeaderboard::Submit(std::string_view boardId, std::string_view playerI
     sqlite3* db = Database();
     if (!db) return false;
     // On the store's file the row goes into the transaction its flush commits.
-    if (_store.IsOpen() && !_store.BeginWrite()) return false;
-    if (sqlite3_exec(db, CREATE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    Statement submit(db, SUBMIT_SQL);
+    if (!_db.BeginWrite()) return false;
+    if (!_db.Execute(CREATE_SQL)) return false;
+    SqlStatement submit(db, SUBMIT_SQL);
     if (!submit) return false;
     submit.BindText(1, boardId);
     submit.BindText(2, playerId);
@@ -103,7 +64,7 @@ std::vector<LeaderboardEntry> LocalLeaderboard::Top(std::string_view boardId, in
     std::vector<LeaderboardEntry> entries;
     if (count <= 0) return entries;
     // A board nobody wrote yet has no table: the prepare fails and the list is empty.
-    Statement top(Database(), TOP_SQL);
+    SqlStatement top(Database(), TOP_SQL);
     if (!top) return entries;
     top.BindText(1, boardId);
     top.BindInt(2, count);
@@ -116,7 +77,7 @@ std::vector<LeaderboardEntry> LocalLeaderboard::Top(std::string_view boardId, in
 
 std::optional<LeaderboardEntry> LocalLeaderboard::Find(std::string_view boardId,
                                                        std::string_view playerId) const {
-    Statement find(Database(), FIND_SQL);
+    SqlStatement find(Database(), FIND_SQL);
     if (!find) return std::nullopt;
     find.BindText(1, boardId);
     find.BindText(2, playerId);
@@ -127,7 +88,7 @@ std::optional<LeaderboardEntry> LocalLeaderboard::Find(std::string_view boardId,
 
 std::vector<std::string> LocalLeaderboard::Boards() const {
     std::vector<std::string> boards;
-    Statement all(Database(), BOARDS_SQL);
+    SqlStatement all(Database(), BOARDS_SQL);
     if (!all) return boards;
     while (all.Step() == SQLITE_ROW) boards.push_back(all.Text(0));
     return boards;

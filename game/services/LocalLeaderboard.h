@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/services/CompanionDatabase.h"
 #include "game/services/LeaderboardEntry.h"
 
 struct sqlite3;
@@ -42,8 +43,7 @@ public:
 private:
     sqlite3* Database() const;
 
-    engine::KeyValueStore& _store;
-    mutable sqlite3* _memory = nullptr;
+    CompanionDatabase _db;
 };
 
 }  // namespace Tessaroo

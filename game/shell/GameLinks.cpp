@@ -5,6 +5,7 @@
 #include "game/rewards/CoinAnimation.h"
 #include "game/round/RoundLinks.h"
 #include "game/services/GameServicesLinks.h"
+#include "game/services/ShopLinks.h"
 #include "game/shell/RateManager.h"
 
 namespace Tessaroo {
@@ -16,6 +17,7 @@ void LinkGameSubsystems(engine::App& app) {
         if (to) CoinAnimation::Play(app, type, from, to->WorldPosition(), count);
     };
     LinkGameServices(app);
+    LinkShop(app);
 }
 
 }  // namespace Tessaroo

@@ -71,7 +71,9 @@ void LoadingScene::RunStep(int step) {
             GuideConfig::Instance(app).ParseData();
             break;
         case 4:
-            break;  // a frame to breathe
+            // After the player's data: a purchase held by the store may be granted at once.
+            if (links.initPurchases) links.initPurchases(app);
+            break;
         case 5:
             if (links.initTasks) links.initTasks(app);
             break;

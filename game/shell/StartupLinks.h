@@ -19,6 +19,8 @@ struct StartupLinks {
     std::function<void(engine::App&)> parseAchievements;
     // Signs in to the game services.
     std::function<void(engine::App&)> initGameService;
+    // Starts the purchase service, which delivers purchases it still holds.
+    std::function<void(engine::App&)> initPurchases;
 };
 
 }  // namespace Tessaroo

@@ -28,6 +28,7 @@
 #include "game/shell/SoundSink.h"
 #include "game/shell/UIManager.h"
 #include "tests/services/ServiceTestFolder.h"
+#include "tests/services/TestTaps.h"
 
 namespace popuptest {
 
@@ -148,18 +149,7 @@ public:
     }
 
     // Events then go straight to the file instead of waiting in the queue.
-    void StartAnalytics() {
-        services_test::WriteText(folder.Path() / Tessaroo::AnalyticsServices::REMOTE_CONFIG_FILE,
-                                 "{}");
-        auto& services = Tessaroo::AnalyticsServices::Create(app, folder.Path());
-        services.InitRemoteConfig();
-        services.Check().CompleteNow();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!services.RemoteConfig().isAnalyticsOK() &&
-               std::chrono::steady_clock::now() < deadline)
-            app.Frame(STEP);
-        ASSERT_TRUE(services.RemoteConfig().isAnalyticsOK());
-    }
+    void StartAnalytics() { services_test::StartWorkingAnalytics(app, folder.Path(), STEP); }
     // Every event sent, as "name key=value key=value".
     std::vector<std::string> Events() const {
         std::vector<std::string> events;

@@ -33,6 +33,7 @@
 #include "game/shell/SoundSink.h"
 #include "game/shell/UIADBtn.h"
 #include "game/shell/UIManager.h"
+#include "tests/services/TestTaps.h"
 
 namespace {
 
@@ -103,15 +104,7 @@ struct HomeSceneTest : ::testing::Test {
         return image && image->grey;
     }
     // A real tap on the topmost button calling the operation.
-    void Tap(const std::string& operation) {
-        engine::Button* button = engine::Button::FindActiveByOperation(app, operation);
-        ASSERT_NE(button, nullptr) << operation;
-        const engine::Vec2 at = button->ScreenCenter();
-        app.Input().PointerDown(0, at);
-        app.Frame(STEP);
-        app.Input().PointerUp(0, at);
-        app.Frame(STEP);
-    }
+    void Tap(const std::string& operation) { services_test::TapOperation(app, operation, STEP); }
     double Now() { return app.GetClock().Time(); }
     void RunFor(double seconds) {
         const double end = Now() + seconds;
