@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -20,11 +19,11 @@ namespace Tessaroo {
 
 namespace {
 
-std::string NewLedgerPrefix() {
-    std::random_device device;
-    char text[24];
-    std::snprintf(text, sizeof text, "%08x%08x", device(), device());
-    return text;
+// A ledger made anew (its file lost) must not hand out identifiers the game
+// has granted already: they start from the moment it was made, on the app's
+// clock, so a script replays them exactly.
+std::string NewLedgerPrefix(engine::App& app) {
+    return std::to_string(app.GetClock().Now().ToSeconds());
 }
 
 // Written whole into a neighbour, synced, then renamed over the old file:
@@ -70,7 +69,7 @@ void SimulatedPurchaseService::After(double seconds, const char* name, std::func
 }
 
 void SimulatedPurchaseService::LoadLedger() {
-    _ledgerPrefix = NewLedgerPrefix();
+    _ledgerPrefix = NewLedgerPrefix(_app);
     if (_ledgerFile.empty()) return;
     std::ifstream in(_ledgerFile);
     if (!in) return;
