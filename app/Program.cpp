@@ -180,6 +180,8 @@ void ReportAudio(const engine::AudioPool& pool) {
 int RunHeadless(engine::App& app, const CommandLine& c) {
     engine::HeadlessBackend backend;
     if (c.audioMeter) backend.MixAudio(app);
+    // Soak runs and tools are stopped with SIGTERM: they end as a closed window does.
+    backend.StopOnTermSignal();
     StartScene(app, backend, c);
     const int status = c.autoplayRounds ? RunAutoplay(app, backend, *c.autoplayRounds)
                        : c.scriptFile.empty()

@@ -30,6 +30,16 @@ std::string TextColumn(sqlite3_stmt* statement, int column) {
     return text ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string();
 }
 
+// The journal mode SQLite settled on, which may not be the one asked for.
+std::string JournalMode(sqlite3* handle, const char* wanted) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = std::string("PRAGMA journal_mode = ") + wanted;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return "";
+    std::string mode = sqlite3_step(statement) == SQLITE_ROW ? TextColumn(statement, 0) : "";
+    sqlite3_finalize(statement);
+    return mode;
+}
+
 }  // namespace
 
 struct KeyValueStore::Database {
@@ -38,6 +48,11 @@ struct KeyValueStore::Database {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* clear = nullptr;
     bool inTransaction = false;
+    // Write-ahead log: a commit is an append, cheap enough for every move;
+    // the log reaches permanent storage at a flush.
+    bool writeAheadLog = false;
+    // Commits since the last flush that may still sit in the system's cache.
+    bool unsynced = false;
     // A write did not reach the file; the next flush rewrites it from memory.
     bool writeFailed = false;
     std::string failure;
@@ -161,7 +176,13 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
         if (foreign) Throw(file, "not a store file (it holds other tables)");
     }
 
-    if (!db->Exec("PRAGMA journal_mode = DELETE") || !db->Exec("PRAGMA synchronous = FULL") ||
+    // A file system without the shared memory the log needs keeps the
+    // rollback journal, where every commit is synced (slower, as durable).
+    db->writeAheadLog = JournalMode(db->handle, "WAL") == "wal";
+    if (!db->writeAheadLog && JournalMode(db->handle, "DELETE") != "delete") {
+        Throw(file, "cannot prepare the store (" + db->Message() + ")");
+    }
+    if (!db->Exec(db->writeAheadLog ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL") ||
         !db->Exec("CREATE TABLE IF NOT EXISTS store ("
                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)")) {
         Throw(file, "cannot prepare the store (" + db->Message() + ")");
@@ -264,7 +285,7 @@ void KeyValueStore::DeleteAll() {
     if (!_db->Begin() || !_db->Run(_db->clear)) _db->NoteFailure();
 }
 
-void KeyValueStore::Flush() {
+void KeyValueStore::Commit() {
     if (!_db) return;
     Database& db = *_db;
     if (db.writeFailed) {
@@ -277,6 +298,7 @@ void KeyValueStore::Flush() {
         if (ok && db.Exec("COMMIT")) {
             db.inTransaction = false;
             db.writeFailed = false;
+            db.unsynced = db.writeAheadLog;
             return;
         }
         const std::string reason = "cannot save (" + db.failure + "; then " + db.Message() + ")";
@@ -286,6 +308,7 @@ void KeyValueStore::Flush() {
     if (!db.inTransaction) return;
     if (db.Exec("COMMIT")) {
         db.inTransaction = false;
+        db.unsynced = db.writeAheadLog;
         return;
     }
     const std::string reason = "cannot save (" + db.Message() + ")";
@@ -296,6 +319,21 @@ void KeyValueStore::Flush() {
         db.failure = reason;
     }
     Fail(reason);
+}
+
+void KeyValueStore::Flush() {
+    Commit();
+    if (!_db || !_db->unsynced) return;
+    // The checkpoint syncs the log, copies it into the file and syncs that.
+    // A reader of the file (another process) may hold part of the log back:
+    // what was synced stays synced and the rest waits for the next flush.
+    const int rc = sqlite3_wal_checkpoint_v2(_db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                             nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        _db->unsynced = false;
+    } else if (rc != SQLITE_BUSY) {
+        Fail("cannot save (" + _db->Message() + ")");
+    }
 }
 
 sqlite3* KeyValueStore::Connection() const {

@@ -21,14 +21,18 @@ public:
 };
 
 // Persistent 32-bit integers and texts by key, on one SQLite file. Writes are
-// visible at once and reach the disk at Flush(): a killed process loses at
-// most what was written since the last flush, never the file. Until Open()
-// the store lives in memory only (tests). Reading a key as the other kind
-// than it was stored answers the default, like a missing key.
+// visible at once and reach the file at Commit() or Flush(): a killed process
+// loses at most what was written since the last commit, never the file. Until
+// Open() the store lives in memory only (tests). Reading a key as the other
+// kind than it was stored answers the default, like a missing key.
 //
-// The file uses SQLite's rollback journal with synchronous=FULL: every write
-// goes into one open transaction, Flush() commits it, and a transaction cut
-// short by a kill is rolled back from the journal at the next open.
+// Every write goes into one open transaction; a transaction cut short by a
+// kill is rolled back at the next open. The file keeps a write-ahead log with
+// synchronous=NORMAL: Commit() appends the transaction to the log (tens of
+// microseconds: fine after every move), which survives the process being
+// killed; Flush() also syncs the log to permanent storage and folds it into
+// the file, which survives a power cut too. Where the log cannot be used the
+// rollback journal with synchronous=FULL makes every commit a synced one.
 class KeyValueStore {
 public:
     KeyValueStore();
@@ -49,7 +53,7 @@ public:
     // Flushes, then closes; the values stay readable in memory. The file is
     // closed even when the flush throws.
     void Close();
-    // Closes without flushing: what was written since the last flush never
+    // Closes without committing: what was written since the last commit never
     // reaches the file. For a program stopping on an error mid-change.
     void Abandon();
 
@@ -62,7 +66,11 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Commits every write since the last flush. Throws StoreError.
+    // Commits every write since the last commit, so a killed process keeps
+    // them; cheap enough to call after every move. Throws StoreError.
+    void Commit();
+    // Commits and syncs to permanent storage (focus loss, quit, the end of a
+    // run). Throws StoreError.
     void Flush();
 
     // Tables of other parts of the program may live in the same file when

@@ -1,6 +1,5 @@
 #include "game/playerdata/UserData.h"
 
-#include <algorithm>
 #include <iostream>
 #include <limits>
 
@@ -9,6 +8,7 @@
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/DateText.h"
 #include "game/playerdata/LocalConfig.h"
+#include "game/util/SaturatingAdd.h"
 
 namespace Tessaroo {
 
@@ -85,11 +85,21 @@ bool UserData::SaveData() {
     }
 }
 
+bool UserData::CommitProgress() {
+    try {
+        _store.Commit();
+        return true;
+    } catch (const engine::StoreError& e) {
+        if (!_commitFailed) std::cerr << "player data not saved: " << e.what() << '\n';
+        _commitFailed = true;
+        return false;
+    }
+}
+
 void UserData::AddGold(std::int32_t add) {
     // A hand-edited balance near the int limit must not overflow.
-    const std::int64_t sum = static_cast<std::int64_t>(_gold) + add;
-    SetGold(static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
+    SetGold(SaturatingAdd(_gold, add));
+    if (add > 0) CommitProgress();
 }
 
 void UserData::setLocalString(std::string_view keyStr, std::string_view valueStr) {
@@ -135,6 +145,7 @@ void UserData::SetClassicBestScore(std::int32_t value) {
     if (value <= _classicBestScore) return;
     _store.SetInt(LocalConfig::CLASSIC_BEST_SCORE_SUBMIT, 0);
     WriteInt(LocalConfig::CLASSIC_BEST_SCORE, _classicBestScore, value);
+    CommitProgress();
 }
 
 void UserData::SetClassicCurScore(std::int32_t value) {
@@ -162,7 +173,9 @@ void UserData::SetGold(std::int32_t value) {
     WriteInt(LocalConfig::GOLD, _gold, value);
 }
 void UserData::SetProRotate(std::int32_t value) {
+    const bool granted = value > _proRotate;
     WriteInt(LocalConfig::PRO_ROTATE, _proRotate, value);
+    if (granted) CommitProgress();
 }
 void UserData::SetHasPay(bool value) {
     WriteFlag(LocalConfig::HAS_PAY, _hasPay, value);

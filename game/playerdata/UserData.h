@@ -38,7 +38,17 @@ public:
     // naming the file, goes to stderr); the values stay in memory and in the
     // store for the next try.
     bool SaveData();
+    // Commits what was written so far, so a crash or a killed app keeps it
+    // (a power cut may still take back what came after the last SaveData).
+    // Cheap enough for every move. The round calls it after each drop and
+    // when a round ends; a grant of coins or power-ups calls it right after
+    // writing the grant (AddGold and a rise of ProRotate do it themselves),
+    // so whatever pays the player, in or out of a round, is kept at once.
+    // False when the disk refused; the first failure of a run is told on
+    // stderr, naming the file, and the values stay for the next try.
+    bool CommitProgress();
     // No lower limit: a negative add spends coins. Saturates at the int range.
+    // Coins received are committed at once.
     void AddGold(std::int32_t add);
 
     // An empty value leaves the stored text as it was.
@@ -65,7 +75,8 @@ public:
     const std::string& TrophyFirstDay() const { return _trophyFirstDay; }
     void SetTrophyFirstDay(std::string_view value);
 
-    // Only a higher score is taken; it then asks for a new leaderboard submit.
+    // Only a higher score is taken; it then asks for a new leaderboard submit
+    // and is committed at once.
     std::int32_t ClassicBestScore() const { return _classicBestScore; }
     void SetClassicBestScore(std::int32_t value);
 
@@ -87,6 +98,7 @@ public:
     std::int32_t Gold() const { return _gold; }
     void SetGold(std::int32_t value);
     std::int32_t ProRotate() const { return _proRotate; }
+    // A rise (a grant) is committed at once.
     void SetProRotate(std::int32_t value);
     bool HasPay() const { return _hasPay; }
     void SetHasPay(bool value);
@@ -123,6 +135,7 @@ public:
 
 private:
     bool _isInit = false;
+    bool _commitFailed = false;  // told once a run
     bool ReadFlag(std::string_view key, bool defaultValue) const;
     std::int32_t ReadInt(std::string_view key, std::int32_t defaultValue,
                          std::int32_t lowest) const;

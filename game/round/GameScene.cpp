@@ -547,6 +547,7 @@ void GameScene::OnDropSuc(float delay) {
         Config().canDecreaseRotateNum = false;
     }
     ShowRotating(false);
+    KeepRoundInProgress();
 }
 
 // Replay

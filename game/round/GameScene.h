@@ -227,6 +227,15 @@ public:
     engine::Vec3 TempBoxPos() const { return TempBoxScreenPos; }
     IncreaseScore* CurScoreEffect() const { return curScoreEffect; }
     int OldBestScore() const { return _oldBestScore; }
+    // What keeping the round after each drop costs the frame: writing the
+    // saved round and committing the store.
+    struct DropSaveCost {
+        int count = 0;
+        int overMillisecond = 0;
+        double totalSeconds = 0;
+        double maxSeconds = 0;
+    };
+    const DropSaveCost& DropSaveCosts() const { return _dropSaveCost; }
 
     void DescribeFields(engine::FieldSet& fields) override;
 
@@ -250,6 +259,13 @@ private:
     void SetRotatingShowAll(bool isShow);
     // The saved classic round emptied: score 0, no board, no pieces.
     void ClearSavedRound();
+    // The score, board and pieces as they stand, over the saved round.
+    void WriteSavedRound();
+    // After a drop, a revive or a resume: the classic round as it stands is
+    // written and committed, so a crash loses at most the move in progress.
+    // A round found over is kept as it is, not cleared: after a crash the
+    // resume finds it stuck and ends it through the game-over chain.
+    void KeepRoundInProgress();
     struct HolderFits {
         int present = 0;
         int stuck = 0;
@@ -295,6 +311,7 @@ private:
     engine::TweenPtr seqGoldEff;
     bool _registered = false;
     bool _started = false;
+    DropSaveCost _dropSaveCost;
     engine::Vec3 _woodSceneScale{1, 1, 1};
     bool _laidOut = false;
     int _layoutWidth = 0;

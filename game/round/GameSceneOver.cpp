@@ -125,6 +125,8 @@ void GameScene::RealOver() {
                              {"score", std::to_string(score / 100)}});
     data.SetRoundClassic(data.RoundClassic() + 1);
     data.SetTodayPlayCount(data.TodayPlayCount() + 1);
+    // A finished round is the most a crash or a power cut could take: synced now.
+    data.SaveData();
 }
 
 void GameScene::AfterCloseDoor() {
@@ -221,6 +223,7 @@ void GameScene::Revive() {
     --_NOGREYNUM;
     _isGameOver = false;
     SetSettingsEnabled(true);
+    KeepRoundInProgress();
 }
 
 void GameScene::ClearBlocksByRow(int rows) {
@@ -236,6 +239,7 @@ void GameScene::ReviveNew(int /*rows*/) {
     --_NOGREYNUM;
     _isGameOver = false;
     SetSettingsEnabled(true);
+    KeepRoundInProgress();
 }
 
 void GameScene::AddGoldWithAni(int addGold, engine::Vec3 coinStartPos) {

@@ -1,5 +1,7 @@
 // The round controller's score, best, coin and goal-tip displays, and the
 // saved round.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -287,11 +289,28 @@ void GameScene::ClearSavedRound() {
 
 void GameScene::SaveGameInfo() {
     if (IsChallenge()) return;
-    UserData& data = Data();
     if (_isGameOver) {
         ClearSavedRound();
         return;
     }
+    WriteSavedRound();
+}
+
+void GameScene::KeepRoundInProgress() {
+    if (IsChallenge() || NeedShowGuide()) return;
+    const auto start = std::chrono::steady_clock::now();
+    WriteSavedRound();
+    Data().CommitProgress();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++_dropSaveCost.count;
+    _dropSaveCost.totalSeconds += seconds;
+    _dropSaveCost.maxSeconds = std::max(_dropSaveCost.maxSeconds, seconds);
+    if (seconds > 0.001) ++_dropSaveCost.overMillisecond;
+}
+
+void GameScene::WriteSavedRound() {
+    UserData& data = Data();
     data.SetClassicCurScore(GetCurScore());
     if (blockBoard) blockBoard->SaveGameInfo();
     std::array<int, SavedRound::HOLDER_COUNT> types{};
@@ -323,6 +342,9 @@ void GameScene::ReloadLastBlocks() {
             if (Links().updateTaskUI) Links().updateTaskUI(false);
         }
         CreateNextBlocks(true);
+        // A resumed board may have no room left for anything: the deal cannot
+        // help, and only the evaluation ends such a round.
+        if (!guide) OnDropSuc(1.0f);
         return;
     }
     const std::array<int, SavedRound::HOLDER_COUNT> types = SavedRound::ParseBlocks(text);

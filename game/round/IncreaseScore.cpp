@@ -1,6 +1,8 @@
 #include "game/round/IncreaseScore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/App.h"
@@ -11,6 +13,7 @@
 #include "game/playerdata/UserData.h"
 #include "game/round/IScoreRound.h"
 #include "game/shell/SoundSink.h"
+#include "game/util/SaturatingAdd.h"
 #include "game/util/TextEntries.h"
 
 namespace Tessaroo {
@@ -51,7 +54,10 @@ int IncreaseScore::ShownScore() {
 }
 
 void IncreaseScore::ShowCount(float value) {
-    const std::string shown = std::to_string(static_cast<int>(std::floor(value)));
+    // A float near the top of the int range may round past it.
+    const double whole = std::clamp<double>(std::floor(value), std::numeric_limits<int>::min(),
+                                            std::numeric_limits<int>::max());
+    const std::string shown = std::to_string(static_cast<int>(whole));
     if (engine::Text* text = ScoreText()) text->text = shown;
     // A beaten best follows the score, but never shows less than the old best
     // on the way up past it.
@@ -63,8 +69,9 @@ void IncreaseScore::ShowCount(float value) {
 void IncreaseScore::AddScore(int score) {
     engine::App& app = GetApp();
     UserData& data = app.Extension<UserData>();
-    _targetScore += score;
-    data.SetTodayPlayScore(data.TodayPlayScore() + score);
+    // A score held at the top of the range rather than wrapped to a negative one.
+    _targetScore = SaturatingAdd(_targetScore, score);
+    data.SetTodayPlayScore(SaturatingAdd(data.TodayPlayScore(), score));
 
     const bool small = score <= SMALL_SCORE;
     const double celebrateAt = small ? SHORT_CELEBRATE : LONG_CELEBRATE;

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -213,9 +215,12 @@ TEST_P(KeyValueStoreKillTest, KilledProcessKeepsExactlyTheLastFlush) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     if (c.rewritten > 1000) {
-        const fs::path journal = file.string() + "-journal";
-        ASSERT_TRUE(fs::exists(journal) && fs::file_size(journal) > 1000000)
-            << "the rewrite was meant to reach the file before the kill";
+        // The pages go to the write-ahead log, or the journal where there is none.
+        const auto big = [](const fs::path& p) {
+            return fs::exists(p) && fs::file_size(p) > 1000000;
+        };
+        ASSERT_TRUE(big(file.string() + "-wal") || big(file.string() + "-journal"))
+            << "the rewrite was meant to reach the disk before the kill";
     }
 
     KeyValueStore store;
@@ -240,6 +245,53 @@ INSTANTIATE_TEST_SUITE_P(Deaths, KeyValueStoreKillTest,
                          ::testing::Values(KillCase{"Sigkill", true, 1}, KillCase{"Exit", false, 1},
                                            KillCase{"SigkillAfterSpill", true, 40000}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a commit wrote survives a killed process; what came after it does not.
+TEST_F(KeyValueStoreTest, CommitsSurviveAKilledProcess) {
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        try {
+            KeyValueStore store;
+            store.Open(file);
+            for (int drop = 1; drop <= 50; ++drop) {
+                store.SetInt("drops", drop);
+                store.SetString("board", std::string(64, static_cast<char>('a' + drop % 26)));
+                store.Commit();
+            }
+            store.SetInt("drops", 51);
+            raise(SIGKILL);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    KeyValueStore store;
+    ASSERT_NO_THROW(store.Open(file));
+    EXPECT_EQ(store.GetInt("drops"), 50);
+    EXPECT_EQ(store.GetString("board"), std::string(64, static_cast<char>('a' + 50 % 26)));
+}
+
+// Committing after every move must not cost a frame its budget.
+TEST_F(KeyValueStoreTest, ACommitOfAFewValuesIsCheap) {
+    KeyValueStore store;
+    store.Open(file);
+    std::vector<double> seconds;
+    for (int drop = 0; drop < 200; ++drop) {
+        store.SetInt("ClassicCurScore", drop);
+        store.SetString("LastBoardInfo", std::string(127, drop % 2 ? '1' : '0'));
+        store.SetString("LastBlocksInfo", "5,-1,12,-1");
+        const auto start = std::chrono::steady_clock::now();
+        store.Commit();
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    // The median: a shared machine may stall any single call.
+    EXPECT_LT(seconds[seconds.size() / 2], 0.001);
+}
 
 TEST_F(KeyValueStoreTest, GarbageFileIsRefusedAndKept) {
     ExpectRefused(std::vector<char>(3000, 'g'), "a garbage file");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/playerdata/UserData.h"
+#include "game/round/SavedRound.h"
 #include "game/tutorial/GuideConfig.h"
 #include "game/tutorial/GuideManager.h"
 #include "tests/round/GameSceneFixture.h"
@@ -88,7 +89,10 @@ TEST(TutorialRoundTest, ANewPlayerIsWalkedThroughTheStepsIntoAClassicRound) {
     const Tessaroo::StepData* handOver =
         scene.app.Extension<Tessaroo::GuideConfig>().GetStepData(3);
     ASSERT_NE(handOver, nullptr);
-    EXPECT_EQ(scene.app.Extension<Tessaroo::UserData>().LastBlocksInfo(), handOver->blockInfo);
+    // The resumed round keeps itself in the saved form, with the hand-over's pieces.
+    EXPECT_EQ(Tessaroo::SavedRound::ParseBlocks(
+                  scene.app.Extension<Tessaroo::UserData>().LastBlocksInfo()),
+              Tessaroo::SavedRound::ParseBlocks(handOver->blockInfo));
     EXPECT_EQ(scene.round->blockBoard->SaveGameInfo(), handOver->boardInfo);
     EXPECT_FALSE(scene.Block(0)->IsEmpty() && scene.Block(1)->IsEmpty() &&
                  scene.Block(2)->IsEmpty());

@@ -1,6 +1,10 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "engine/audio/AudioPool.h"
@@ -22,7 +26,31 @@ HeadlessBackend::HeadlessBackend(double stepSeconds)
     _presented.cameras.reserve(RESERVED_CAMERAS);
 }
 
-bool HeadlessBackend::Pump(App&) {
+void HeadlessBackend::StopOnTermSignal() {
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    // Blocked, the signal waits as pending until Pump takes it: no handler,
+    // nothing shared with one.
+    pthread_sigmask(SIG_BLOCK, &term, nullptr);
+    _watchTermSignal = true;
+}
+
+bool HeadlessBackend::Pump(App& app) {
+    if (_watchTermSignal && !_quit) {
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (sigpending(&pending) == 0 && sigismember(&pending, SIGTERM) == 1) {
+            sigset_t term;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            const timespec now{0, 0};
+            sigtimedwait(&term, nullptr, &now);
+            _quit = true;
+            app.RequestQuit();
+            if (app.HasFocus()) app.NotifyFocus(false);
+        }
+    }
     return !_quit;
 }
 

@@ -23,6 +23,12 @@ public:
     bool SaveScreenshot(App& app, const std::filesystem::path& file) override;
 
     void RequestQuit() { _quit = true; }
+    // From now on a SIGTERM sent to the process ends the run as closing the
+    // window does: the app loses focus (the game saves itself) and Pump
+    // answers false, so the program flushes and exits normally. The signal is
+    // blocked on the calling thread (call it before other threads start) and
+    // taken at the next Pump.
+    void StopOnTermSignal();
     bool QuitRequested() const { return _quit; }
     double Step() const { return _step; }
     int PresentedFrames() const { return _presentedFrames; }
@@ -42,6 +48,7 @@ public:
 private:
     double _step;
     bool _quit = false;
+    bool _watchTermSignal = false;
     int _presentedFrames = 0;
     DrawList _presented;
     int _mixRate = 0;
