@@ -54,16 +54,20 @@ int IncreaseScore::ShownScore() {
 }
 
 void IncreaseScore::ShowCount(float value) {
-    // A float near the top of the int range may round past it.
-    const double whole = std::clamp<double>(std::floor(value), std::numeric_limits<int>::min(),
-                                            std::numeric_limits<int>::max());
-    const std::string shown = std::to_string(static_cast<int>(whole));
+    // A float holds a large score only roughly (and may round past the int
+    // range): the count ends on the exact score.
+    const int whole = value >= static_cast<float>(_targetScore)
+                          ? _targetScore
+                          : static_cast<int>(std::clamp<double>(std::floor(value),
+                                                                std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max()));
+    const std::string shown = std::to_string(whole);
     if (engine::Text* text = ScoreText()) text->text = shown;
     // A beaten best follows the score, but never shows less than the old best
     // on the way up past it.
     engine::Text* best = _round ? _round->BestScoreText() : nullptr;
     const int storedBest = GetApp().Extension<UserData>().ClassicBestScore();
-    if (best && storedBest < _targetScore && std::floor(value) > storedBest) best->text = shown;
+    if (best && storedBest < _targetScore && whole > storedBest) best->text = shown;
 }
 
 void IncreaseScore::AddScore(int score) {

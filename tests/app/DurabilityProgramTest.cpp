@@ -123,9 +123,10 @@ struct DurabilityProgramTest : ::testing::Test {
     int RunScript(const std::string& text) const {
         const fs::path script = dir / "resume.txt";
         std::ofstream(script) << text;
-        const std::string command = std::string("'") + TESSAROO_BINARY + "' --headless --data-dir '" +
-                                    (dir / "data").string() + "' --script '" + script.string() +
-                                    "' >'" + (dir / "resume.log").string() + "' 2>&1";
+        const std::string command = std::string("'") + TESSAROO_BINARY +
+                                    "' --headless --data-dir '" + (dir / "data").string() +
+                                    "' --script '" + script.string() + "' >'" +
+                                    (dir / "resume.log").string() + "' 2>&1";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
@@ -139,8 +140,8 @@ TEST_F(DurabilityProgramTest, AKilledGameKeepsFinishedRoundsAndTheDropsOfTheNext
     ASSERT_TRUE(WaitFor([&] { return !Rounds().empty(); }, 120s)) << ReadAll(output);
     const nlohmann::json first = Rounds().front();
     // The second round has made some drops once its score is in the store.
-    ASSERT_TRUE(WaitFor([&] { return CommittedInt(store, "ClassicCurScore").value_or(0) > 0; },
-                        60s))
+    ASSERT_TRUE(
+        WaitFor([&] { return CommittedInt(store, "ClassicCurScore").value_or(0) > 0; }, 60s))
         << "no drop of the second round reached the store while the game ran";
     ASSERT_TRUE(WIFSIGNALED(Stop(SIGKILL)));
 
