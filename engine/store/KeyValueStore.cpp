@@ -182,7 +182,8 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
     if (!db->writeAheadLog && JournalMode(db->handle, "DELETE") != "delete") {
         Throw(file, "cannot prepare the store (" + db->Message() + ")");
     }
-    if (!db->Exec(db->writeAheadLog ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL") ||
+    if (!db->Exec(db->writeAheadLog ? "PRAGMA synchronous = NORMAL"
+                                    : "PRAGMA synchronous = FULL") ||
         !db->Exec("CREATE TABLE IF NOT EXISTS store ("
                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)")) {
         Throw(file, "cannot prepare the store (" + db->Message() + ")");
