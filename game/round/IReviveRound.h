@@ -29,6 +29,8 @@ public:
     virtual void ShowRateView(int curScore, int bestScore) = 0;
     // The top panel's opening animation reaches the door.
     virtual void OpenDoor() = 0;
+    // The calendar has shown a won day's new crown: the challenge result follows.
+    virtual void ShowChallengeResult() {}
 };
 
 }  // namespace Tessaroo

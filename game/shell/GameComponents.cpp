@@ -1,6 +1,7 @@
 #include "game/shell/GameComponents.h"
 
 #include "game/board/BoardComponents.h"
+#include "game/challenge/ChallengeComponents.h"
 #include "game/rewards/RewardComponents.h"
 #include "game/round/RoundComponents.h"
 #include "game/round/RoundEffectComponents.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterHomeComponents(registry);
     RegisterSettingsComponents(registry);
     RegisterLeaderboardComponents(registry);
+    RegisterChallengeComponents(registry);
 }
 
 }  // namespace Tessaroo

@@ -2,6 +2,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
+#include "game/challenge/ChallengeComponents.h"
 #include "game/rewards/CoinAnimation.h"
 #include "game/round/RoundLinks.h"
 #include "game/services/GameServicesLinks.h"
@@ -18,6 +19,7 @@ void LinkGameSubsystems(engine::App& app) {
     };
     LinkGameServices(app);
     LinkShop(app);
+    LinkChallenge(app);
 }
 
 }  // namespace Tessaroo
