@@ -2,40 +2,33 @@
 // the whole loop (loading, the tutorial, rounds, revival declined, results,
 // home) and reports one JSON line per round.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(AutoplayProgramTest, PlaysTheRoundsAskedForFromANewPlayer) {
-    const services_test::TempFolder folder;
+    const testsupport::TempFolder folder;
     const fs::path& dir = folder.Path();
-    const fs::path out = dir / "out.txt";
-    const std::string command = std::string("'") + TESSAROO_BINARY +
-                                "' --headless --autoplay 3 --seed 4 --data-dir '" +
-                                (dir / "data").string() + "' >'" + out.string() + "' 2>/dev/null";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    const testsupport::Outcome run =
+        testsupport::Run(testsupport::Command("--headless --autoplay 3 --seed 4 --data-dir " +
+                                              testsupport::Quoted(dir / "data"))
+                             .StdoutOnly(),
+                         dir);
+    ASSERT_EQ(run.status, 0);
 
-    const std::vector<std::string> lines = Lines(out);
+    std::vector<std::string> lines;
+    std::istringstream out(run.output);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 3u) << "one line per round, nothing else on standard output";
     int best = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -49,7 +42,7 @@ TEST(AutoplayProgramTest, PlaysTheRoundsAskedForFromANewPlayer) {
     }
     int ends = 0;
     bool tutorial = false;
-    for (const std::string& line : Lines(dir / "data" / "analytics.jsonl")) {
+    for (const std::string& line : testsupport::ReadLines(dir / "data" / "analytics.jsonl")) {
         const nlohmann::json event = nlohmann::json::parse(line);
         if (event.at("name") == "endpage_classic") ++ends;
         if (event.at("name") == "tutorial_finish") tutorial = true;

@@ -1,15 +1,16 @@
 // `tessaroo --print-layout`: the screen rectangles a script or a tool needs,
 // for windows of any shape.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -35,23 +36,14 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 struct LayoutProgramTest : ::testing::TestWithParam<std::pair<int, int>> {
-    fs::path dir = fs::temp_directory_path() /
-                   ("tessaroo-layout-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second));
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    testsupport::TempFolder folder{"layout"};
+    const fs::path& dir = folder.Path();
 
     // The program's whole output and exit status.
     std::pair<int, std::string> Run(const std::string& args) const {
-        const fs::path log = dir / "output.txt";
-        const std::string command = std::string("'") + TESSAROO_BINARY + "' " + args +
-                                    " --data-dir '" + (dir / "data").string() + "' >'" +
-                                    log.string() + "' 2>&1";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(log);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+        const testsupport::Outcome run = testsupport::Run(
+            testsupport::Command(args + " --data-dir " + testsupport::Quoted(dir / "data")), dir);
+        return {run.status, run.output};
     }
 };
 
@@ -115,19 +107,15 @@ INSTANTIATE_TEST_SUITE_P(Windows, LayoutProgramTest,
 
 TEST(LayoutProgramCellsTest, ReferenceScreenCellIsTheBoardSlot) {
     // 83 reference pixels a cell, at the round's 0.9.
-    const fs::path log =
-        fs::temp_directory_path() / ("tessaroo-layout-ref-" + std::to_string(::getpid()) + ".txt");
-    const fs::path data =
-        fs::temp_directory_path() / ("tessaroo-layout-ref-data-" + std::to_string(::getpid()));
-    const std::string command = std::string("'") + TESSAROO_BINARY +
-                                "' --print-layout --set NeedGuide=0 --size 720x1280 --data-dir '" +
-                                data.string() + "' >'" + log.string() + "' 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(log);
-    const nlohmann::json layout = nlohmann::json::parse(in);
+    const testsupport::TempFolder folder("layout-ref");
+    const testsupport::Outcome run = testsupport::Run(
+        testsupport::Command("--print-layout --set NeedGuide=0 --size 720x1280 --data-dir " +
+                             testsupport::Quoted(folder.Path() / "data"))
+            .StdoutOnly(),
+        folder.Path());
+    ASSERT_EQ(run.status, 0);
+    const nlohmann::json layout = nlohmann::json::parse(run.output);
     EXPECT_NEAR(ToRect(layout.at("cells")[0]).w, 74.7, 0.1);
-    fs::remove(log);
-    fs::remove_all(data);
 }
 
 }  // namespace

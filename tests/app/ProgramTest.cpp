@@ -1,42 +1,28 @@
 // The program as a player or a support script runs it: exit statuses and
 // messages for bad input, and nothing written over a player's data.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
+using testsupport::Outcome;
 
 struct ProgramTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("tessaroo-program-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    testsupport::TempFolder folder{"program"};
+    const fs::path& dir = folder.Path();
 
     Outcome Run(const std::string& args) const {
-        const fs::path log = dir / "output.txt";
-        const std::string command =
-            std::string("'") + TESSAROO_BINARY + "' " + args + " >'" + log.string() + "' 2>&1";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(log);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+        return testsupport::Run(testsupport::Command(args), dir);
     }
     std::string DataDir() const { return "--data-dir '" + (dir / "data").string() + "'"; }
 };

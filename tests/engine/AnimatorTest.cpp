@@ -13,7 +13,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
-#include "tests/engine/JsonFields.h"
+#include "tests/support/JsonFields.h"
 
 namespace {
 

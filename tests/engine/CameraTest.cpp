@@ -6,8 +6,8 @@
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "tests/engine/JsonFields.h"
-#include "tests/engine/PixelCamera.h"
+#include "tests/support/JsonFields.h"
+#include "tests/support/PixelCamera.h"
 
 namespace {
 

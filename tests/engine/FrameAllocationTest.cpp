@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
-#include "tests/engine/PixelCamera.h"
+#include "tests/support/PixelCamera.h"
 
 // Counting needs the one hook the language gives: replacing the global
 // allocator. It only counts while armed and otherwise forwards to malloc, so

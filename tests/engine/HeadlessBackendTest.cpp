@@ -4,7 +4,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
-#include "tests/engine/PixelCamera.h"
+#include "tests/support/PixelCamera.h"
 
 namespace {
 

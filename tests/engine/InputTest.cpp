@@ -10,8 +10,8 @@
 #include "engine/input/PointerEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
-#include "tests/engine/JsonFields.h"
-#include "tests/engine/PixelCamera.h"
+#include "tests/support/JsonFields.h"
+#include "tests/support/PixelCamera.h"
 
 namespace {
 

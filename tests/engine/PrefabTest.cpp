@@ -11,7 +11,7 @@
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
-#include "tests/engine/ResourceTestComponents.h"
+#include "tests/support/ResourceTestComponents.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
-#include "tests/engine/JsonFields.h"
-#include "tests/engine/PixelCamera.h"
+#include "tests/support/JsonFields.h"
+#include "tests/support/PixelCamera.h"
 
 namespace {
 

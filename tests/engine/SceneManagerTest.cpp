@@ -8,7 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/ResourceTestComponents.h"
+#include "tests/support/ResourceTestComponents.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
-#include "tests/engine/PixelCamera.h"
+#include "tests/support/PixelCamera.h"
 
 namespace {
 

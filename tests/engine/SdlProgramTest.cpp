@@ -1,39 +1,30 @@
 // The program with a window: what it says without a display, and a script
 // played in a real (off-screen) window saving screenshots.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/backend/sdl/PngFile.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct SdlProgramTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("tessaroo-window-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    testsupport::TempFolder folder{"window"};
+    const fs::path& dir = folder.Path();
 
     // Runs the program with an environment prefix; answers its exit status and output.
     std::pair<int, std::string> Run(const std::string& environment, const std::string& args) const {
-        const fs::path log = dir / "output.txt";
         // A window that somehow opens must not hang the suite.
-        const std::string command = "env " + environment + " timeout 60 '" + TESSAROO_BINARY +
-                                    "' " + args + " >'" + log.string() + "' 2>&1";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(log);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+        const testsupport::Outcome run =
+            testsupport::Run(testsupport::Command(args).Environment(environment).Timeout(60), dir);
+        return {run.status, run.output};
     }
     std::string DataDir() const { return "--data-dir '" + (dir / "data").string() + "'"; }
 };

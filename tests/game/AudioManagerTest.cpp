@@ -7,10 +7,10 @@
 #include "engine/core/App.h"
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/AudioManager.h"
-#include "game/shell/SoundSink.h"
-#include "tests/game/SoundTestFolder.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/SoundTestFolder.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "game/board/DropHint.h"
 #include "game/board/WoodConfig.h"
 #include "game/board/WoodGrid.h"
-#include "game/shell/SoundSink.h"
-#include "tests/game/BoardSceneFixture.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/BoardSceneFixture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/dealing/DealDraw.h"
 #include "game/dealing/DifficultyBands.h"
 #include "game/dealing/MaskDealBoard.h"
-#include "tests/game/DealTestResources.h"
+#include "tests/support/DealTestResources.h"
 
 using namespace Tessaroo;
 using dealtest::BarLength;
@@ -108,7 +108,7 @@ struct Table {
 
     static dealtest::fs::path Folder(const std::string& poolJson) {
         const auto dir = dealtest::FreshDir("dealer");
-        dealtest::WriteFile(dir / "blockType.json", dealtest::BarCatalogue(TYPE_COUNT));
+        testsupport::WriteText(dir / "blockType.json", dealtest::BarCatalogue(TYPE_COUNT));
         dealtest::WritePool(dir, 1, poolJson);
         return dir;
     }

@@ -17,14 +17,14 @@
 #include "engine/tween/Ease.h"
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/ButtonStateChange.h"
 #include "game/shell/GameComponents.h"
 #include "game/shell/UIButtonSound.h"
 #include "game/shell/UIButtonTransition.h"
-#include "tests/engine/PixelCamera.h"
-#include "tests/game/SoundTestFolder.h"
+#include "game/util/AudioIndex.h"
+#include "tests/support/PixelCamera.h"
+#include "tests/support/SoundTestFolder.h"
 
 namespace {
 

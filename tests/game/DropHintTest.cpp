@@ -11,7 +11,7 @@
 #include "engine/tween/Sequence.h"
 #include "game/board/BoardComponents.h"
 #include "game/board/DropHint.h"
-#include "tests/game/BoardSceneFixture.h"
+#include "tests/support/BoardSceneFixture.h"
 
 namespace {
 

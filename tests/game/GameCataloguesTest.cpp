@@ -12,7 +12,7 @@
 #include "game/board/WoodShaderConfig.h"
 #include "game/dealing/DifficultyConfig.h"
 #include "game/util/TextFile.h"
-#include "tests/game/DealTestResources.h"
+#include "tests/support/DealTestResources.h"
 
 using namespace Tessaroo;
 namespace fs = dealtest::fs;
@@ -37,8 +37,8 @@ std::vector<int> PoolTypes(const DifficultyBands& bands) {
 TEST(BlockTypeConfig, OnePerAppFilledOnceFromItsOwnFolder) {
     const fs::path big = dealtest::FreshDir("cat_big");
     const fs::path small = dealtest::FreshDir("cat_small");
-    dealtest::WriteFile(big / "blockType.json", dealtest::BarCatalogue(43));
-    dealtest::WriteFile(small / "blockType.json", dealtest::BarCatalogue(35));
+    testsupport::WriteText(big / "blockType.json", dealtest::BarCatalogue(43));
+    testsupport::WriteText(small / "blockType.json", dealtest::BarCatalogue(35));
     engine::App first(At(big));
     engine::App second(At(small));
 
@@ -62,7 +62,7 @@ TEST(BlockTypeConfig, OnePerAppFilledOnceFromItsOwnFolder) {
 
 TEST(DifficultyConfig, ValuesOnceAndThePoolToolOnFirstUse) {
     const fs::path dir = dealtest::FreshDir("difficulty");
-    dealtest::WriteFile(dir / "DifficultyConfig.json", DIFFICULTY);
+    testsupport::WriteText(dir / "DifficultyConfig.json", DIFFICULTY);
     for (int pool : {1, 2, 3}) {
         dealtest::WritePool(dir, pool, dealtest::Pool({dealtest::Band(pool, 0, -1, {pool})}));
     }
@@ -107,7 +107,7 @@ TEST(WoodShaderConfig, OnePerAppReadOnFirstUseAndNothingKeptOnFailure) {
     engine::App app(At(dir));
     EXPECT_THROW(WoodShaderConfig::Instance(app), engine::ResourceError);
 
-    dealtest::WriteFile(dir / "blockShader.json", SHADES);
+    testsupport::WriteText(dir / "blockShader.json", SHADES);
     const WoodShaderConfig& shades = WoodShaderConfig::Instance(app);
     EXPECT_EQ(&shades, &WoodShaderConfig::Instance(app));
     EXPECT_EQ(shades.GetData(1)->length, 64);
@@ -150,7 +150,7 @@ TEST(GameCatalogues, BadDataThrowsTheEnginesErrorNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = dealtest::FreshDir("bad");
-        if (!c.content.empty()) dealtest::WriteFile(dir / c.file, c.content);
+        if (!c.content.empty()) testsupport::WriteText(dir / c.file, c.content);
         engine::App app(At(dir));
         try {
             c.load(app);
@@ -219,8 +219,8 @@ TEST(GameCatalogues, TableChecksNameTheRowOrGrade) {
         std::vector<std::string>{"no shade rows"});
 
     const fs::path dir = dealtest::FreshDir("grades");
-    dealtest::WriteFile(dir / "DifficultyConfig.json",
-                        R"({"baseScore": 800, "increaseScore": 200, "baseBlock": 19,
+    testsupport::WriteText(dir / "DifficultyConfig.json",
+                           R"({"baseScore": 800, "increaseScore": 200, "baseBlock": 19,
                             "blockGradeConfig": [{"blocks": [19], "removes": []},
                                                  {"blocks": [20], "removes": [43, -1]}]})");
     engine::App app(At(dir));

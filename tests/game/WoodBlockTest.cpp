@@ -22,8 +22,8 @@
 #include "game/board/WoodBlock.h"
 #include "game/board/WoodConfig.h"
 #include "game/board/WoodGrid.h"
-#include "game/shell/SoundSink.h"
-#include "tests/game/BoardSceneFixture.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/BoardSceneFixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game/board/GridPool.h"
 #include "game/board/IceBreakEffect.h"
 #include "game/board/WoodGrid.h"
-#include "game/shell/SoundSink.h"
-#include "tests/game/BoardSceneFixture.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/BoardSceneFixture.h"
 
 namespace {
 

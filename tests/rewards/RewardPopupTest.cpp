@@ -9,7 +9,7 @@
 #include "game/rewards/TipView.h"
 #include "game/rewards/TopPanel.h"
 #include "game/rewards/UpdateRewardView.h"
-#include "tests/round/PopupWorld.h"
+#include "tests/support/PopupWorld.h"
 
 namespace {
 

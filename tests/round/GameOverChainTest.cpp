@@ -10,10 +10,10 @@
 #include "game/round/GameOverView.h"
 #include "game/round/ReviveView.h"
 #include "game/services/AdsManager.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/UIManager.h"
-#include "tests/round/GameSceneFixture.h"
-#include "tests/round/PopupWorld.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/GameSceneFixture.h"
+#include "tests/support/PopupWorld.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "game/board/BoardGeometry.h"
 #include "game/board/GridPool.h"
 #include "game/board/WoodGrid.h"
-#include "game/shell/SoundSink.h"
-#include "tests/round/GameSceneFixture.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace {
 

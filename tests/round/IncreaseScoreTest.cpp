@@ -7,7 +7,7 @@
 
 #include "engine/render/Text.h"
 #include "game/round/IncreaseScore.h"
-#include "tests/round/ScoreEffectsFixture.h"
+#include "tests/support/ScoreEffectsFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/round/GameOverChallengeView.h"
 #include "game/round/GameOverView.h"
 #include "game/round/ImageSwitcher.h"
-#include "tests/round/PopupWorld.h"
+#include "tests/support/PopupWorld.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Node.h"
 #include "game/round/NewReviveView.h"
 #include "game/round/ReviveView.h"
-#include "tests/round/PopupWorld.h"
+#include "tests/support/PopupWorld.h"
 
 namespace {
 

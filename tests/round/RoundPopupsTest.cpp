@@ -6,7 +6,7 @@
 #include "engine/input/InputRouter.h"
 #include "game/playerdata/UserData.h"
 #include "game/shell/UIManager.h"
-#include "tests/round/GameSceneFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "game/services/JsonlAnalytics.h"
 #include "game/services/RemoteConfigCtr.h"
 #include "game/services/SimulatedDependencyCheck.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/UIManager.h"
-#include "tests/round/GameSceneFixture.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace {
 
@@ -266,8 +266,8 @@ TEST(RoundRulesTest, ClosingRotateModeUndoesTheTurnsForFree) {
 TEST(RoundRulesTest, ATurnWithoutStockCostsAHundredCoins) {
     RotateScene r(0, 300);
     // The analytics service up and known to work, so the event with its parameters goes out.
-    services_test::WriteText(
-        r.scene.folder.Path() / Tessaroo::AnalyticsServices::REMOTE_CONFIG_FILE, "{}");
+    testsupport::WriteText(r.scene.folder.Path() / Tessaroo::AnalyticsServices::REMOTE_CONFIG_FILE,
+                           "{}");
     auto& services = Tessaroo::AnalyticsServices::Create(r.scene.app, r.scene.folder.Path());
     services.InitRemoteConfig();
     services.Check().CompleteNow();
@@ -286,7 +286,7 @@ TEST(RoundRulesTest, ATurnWithoutStockCostsAHundredCoins) {
     r.scene.RunFor(Tessaroo::GameScene::GOLD_COUNT_TIME + 2 * STEP);
     EXPECT_EQ(r.scene.TextOf(GOLD), "200");
     const auto lines =
-        services_test::ReadLines(r.scene.folder.Path() / Tessaroo::JsonlAnalytics::FILE_NAME);
+        testsupport::ReadLines(r.scene.folder.Path() / Tessaroo::JsonlAnalytics::FILE_NAME);
     int costs = 0;
     for (const std::string& line : lines) {
         const nlohmann::json event = nlohmann::json::parse(line);

@@ -14,7 +14,7 @@
 #include "game/board/GridPool.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/SavedRound.h"
-#include "tests/round/GameSceneFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ std::array<int, 4> TypesOf(const GameScene& scene) {
 }
 
 TEST(SavedRoundTest, FocusLossWritesTheTextsAndANewAppResumesThem) {
-    services_test::TempFolder data;
+    testsupport::TempFolder data;
     const auto store = data.Path() / "store.db";
     std::uint64_t cells = 0;
     {
@@ -171,7 +171,7 @@ TEST(SavedRoundTest, FocusLossDuringTheTutorialSavesNothing) {
 // The child plays, loses focus (the save and flush), reports its state and
 // waits to be killed: nothing after the save may be needed to resume.
 TEST(SavedRoundTest, AProcessKilledRightAfterTheSaveResumesExactly) {
-    services_test::TempFolder data;
+    testsupport::TempFolder data;
     const auto store = data.Path() / "store.db";
     int report[2];
     ASSERT_EQ(pipe(report), 0);

@@ -14,7 +14,7 @@
 #include "game/round/FloatingEffect.h"
 #include "game/round/ImageSwitcher.h"
 #include "game/round/NewRecordAni.h"
-#include "tests/round/ScoreEffectsFixture.h"
+#include "tests/support/ScoreEffectsFixture.h"
 
 namespace {
 

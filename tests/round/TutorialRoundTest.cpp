@@ -8,7 +8,7 @@
 #include "game/round/SavedRound.h"
 #include "game/tutorial/GuideConfig.h"
 #include "game/tutorial/GuideManager.h"
-#include "tests/round/GameSceneFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace {
 

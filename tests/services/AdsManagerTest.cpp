@@ -20,7 +20,7 @@
 #include "game/services/SimulatedAdNetwork.h"
 #include "game/util/DataError.h"
 #include "game/util/TextFile.h"
-#include "tests/engine/PixelCamera.h"
+#include "tests/support/PixelCamera.h"
 
 namespace {
 

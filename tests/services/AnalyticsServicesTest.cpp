@@ -7,7 +7,7 @@
 
 #include "engine/core/App.h"
 #include "game/services/AnalyticsServices.h"
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int FramesUntil(engine::App& app, const std::function<bool()>& done) {
 }
 
 TEST(AnalyticsServicesTest, TheFrameLoopReleasesHeldEventsAndTheKeyIsNeverWritten) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::App app(Config());
     std::vector<std::string> lines;
     ServiceLog log;
@@ -47,8 +47,8 @@ TEST(AnalyticsServicesTest, TheFrameLoopReleasesHeldEventsAndTheKeyIsNeverWritte
     settings.dependencyCheckSeconds = 0.02;
     settings.devKey = DEV_KEY;
     settings.storeIdentifier = "com.tessaroo.test";
-    services_test::WriteText(folder.Path() / AnalyticsServices::REMOTE_CONFIG_FILE,
-                             R"({"block_scale_large": false})");
+    testsupport::WriteText(folder.Path() / AnalyticsServices::REMOTE_CONFIG_FILE,
+                           R"({"block_scale_large": false})");
 
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
@@ -67,7 +67,7 @@ TEST(AnalyticsServicesTest, TheFrameLoopReleasesHeldEventsAndTheKeyIsNeverWritte
                                    AnalyticsParams{{"type", "home_coin"}, {"value", "50"}});
         EXPECT_FALSE(services.RemoteValues().GetBool("block_scale_large"));
 
-        const auto written = services_test::ReadLines(folder.Path() / JsonlAnalytics::FILE_NAME);
+        const auto written = testsupport::ReadLines(folder.Path() / JsonlAnalytics::FILE_NAME);
         ASSERT_EQ(written.size(), 3u);
         EXPECT_NE(written[0].find("rv_request"), std::string::npos);
         EXPECT_NE(written[1].find("rv_click"), std::string::npos);
@@ -85,13 +85,13 @@ TEST(AnalyticsServicesTest, TheFrameLoopReleasesHeldEventsAndTheKeyIsNeverWritte
     }
     EXPECT_TRUE(mentionsStart);  // the log was listening
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
-        EXPECT_EQ(services_test::ReadAll(entry.path()).find(DEV_KEY), std::string::npos)
+        EXPECT_EQ(testsupport::ReadAll(entry.path()).find(DEV_KEY), std::string::npos)
             << entry.path();
     }
 }
 
 TEST(AnalyticsServicesTest, CreateReadsTheSettingsResourceOnceForTheApp) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::App app(Config());
     EXPECT_EQ(AnalyticsServices::Find(app), nullptr);
     AnalyticsServices& made = AnalyticsServices::Create(app, folder.Path());
@@ -103,7 +103,7 @@ TEST(AnalyticsServicesTest, CreateReadsTheSettingsResourceOnceForTheApp) {
 }
 
 TEST(AnalyticsServicesTest, EndingWhileTheCheckWaitsIsPromptAndSendsNothing) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto start = std::chrono::steady_clock::now();
     {
         engine::App app(Config());

@@ -15,7 +15,7 @@
 #include "game/services/MainThreadQueue.h"
 #include "game/services/RemoteConfigCtr.h"
 #include "game/services/SimulatedDependencyCheck.h"
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ struct Services {
 };
 
 TEST(AnalyticsFileTest, OneObjectPerLineWithParamsInTheirOrderAsTexts) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto file = folder.Path() / JsonlAnalytics::FILE_NAME;
     std::int64_t now = 1766480000;
     JsonlAnalytics sink(file, [&now] { return now; });
@@ -97,7 +97,7 @@ TEST(AnalyticsFileTest, OneObjectPerLineWithParamsInTheirOrderAsTexts) {
     sink.LogEvent("tutorial_start", {});
     sink.LogEvent("feedback", {{"comment", "say \"hi\"\n"}});
 
-    const auto lines = services_test::ReadLines(file);
+    const auto lines = testsupport::ReadLines(file);
     ASSERT_EQ(lines.size(), 3u);
     // Key order kept ("value" before "type"), numbers stay texts.
     EXPECT_EQ(

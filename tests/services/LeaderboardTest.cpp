@@ -28,7 +28,7 @@
 #include "game/shell/StartupLinks.h"
 #include "game/util/DataError.h"
 #include "game/util/TextFile.h"
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -357,7 +357,7 @@ TEST(LeaderboardTest, SubmissionsKeepEachPlayersBestInScoreOrder) {
 }
 
 TEST(LeaderboardTest, ScoresSurviveReopeningTheStoreAndCommitWithItsFlush) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto file = folder.Path() / "store.db";
     {
         KeyValueStore store;
@@ -389,7 +389,7 @@ TEST(LeaderboardTest, ScoresSurviveReopeningTheStoreAndCommitWithItsFlush) {
 }
 
 TEST(LeaderboardTest, HostileNamesAndIdentifiersAreStoredAsTheyAre) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto file = folder.Path() / "store.db";
     const std::vector<std::string> hostile = {
         "x'); DROP TABLE store_leaderboard; --",
@@ -429,7 +429,7 @@ TEST(LeaderboardTest, HostileNamesAndIdentifiersAreStoredAsTheyAre) {
 }
 
 TEST(LeaderboardTest, TheStoreStillRefusesADatabaseWithForeignTables) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto file = folder.Path() / "store.db";
     {
         KeyValueStore store;

@@ -21,8 +21,8 @@
 #include "game/services/Purchaser.h"
 #include "game/services/SimulatedPurchaseService.h"
 #include "game/util/DataError.h"
-#include "tests/services/ServiceTestFolder.h"
-#include "tests/services/TestTaps.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestTaps.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ struct Launch {
     void Frames(int count) {
         for (int i = 0; i < count; ++i) app.Frame(STEP);
     }
-    void Tap(const char* operation) { services_test::TapOperation(app, operation, STEP); }
+    void Tap(const char* operation) { testsupport::TapOperation(app, operation, STEP); }
     // Product `index` bought and confirmed, then the store's latency.
     void Buy(int index) {
         Buyer().BuyConsumable(index);
@@ -127,7 +127,7 @@ struct Launch {
 };
 
 TEST(PurchaserTest, APurchaseHeldAtStartUpIsGrantedOnceThoughDeliveredTwice) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     {
         // Charged, then left pending: nothing granted in this run.
         Launch first(folder.Path());
@@ -155,7 +155,7 @@ TEST(PurchaserTest, APurchaseHeldAtStartUpIsGrantedOnceThoughDeliveredTwice) {
 }
 
 TEST(PurchaserTest, AGrantedTransactionDeliveredAgainIsFinishedWithoutAGrant) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     std::vector<PurchaseDelivery> delivered;
     {
         Launch first(folder.Path());
@@ -215,7 +215,7 @@ TEST(PurchaserTest, AKillDuringTheDeliveryEndsWithThePackGrantedOnceAfterRestart
     for (KillPoint point : {KillPoint::DeliveredNotGranted, KillPoint::GrantedNotFinished}) {
         SCOPED_TRACE(point == KillPoint::DeliveredNotGranted ? "delivered, not granted"
                                                              : "granted, not finished");
-        services_test::TempFolder folder;
+        testsupport::TempFolder folder;
         int report[2];
         ASSERT_EQ(pipe(report), 0);
         const pid_t child = fork();
@@ -248,7 +248,7 @@ TEST(PurchaserTest, AKillDuringTheDeliveryEndsWithThePackGrantedOnceAfterRestart
 
 TEST(PurchaserTest, TransactionIdentifiersReachTheRecordOnlyAsValues) {
     engine::KeyValueStore store;
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     store.Open(folder.Path() / "store.db");
     Tessaroo::PurchaseRecord record(store);
     const std::string hostile = "x'); DROP TABLE store_purchases; --";
@@ -266,7 +266,7 @@ TEST(PurchaserTest, ProductsOutsideTheListAreNeitherBoughtNorGranted) {
     EXPECT_EQ(Purchaser::IndexOf("50000coins"), 3);
     EXPECT_EQ(Purchaser::IndexOf("noad"), 4);
     EXPECT_EQ(Purchaser::IndexOf("1000000coins"), std::nullopt);
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     Launch launch(folder.Path());
     launch.Init();
     PurchaseListener& game = launch.Buyer();

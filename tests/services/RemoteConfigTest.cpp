@@ -12,7 +12,7 @@
 #include "game/services/RemoteConfigCtr.h"
 #include "game/services/SimulatedDependencyCheck.h"
 #include "game/util/DataError.h"
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ using Tessaroo::SimulatedDependencyCheck;
 using FetchStatus = LocalRemoteConfig::FetchStatus;
 
 TEST(LocalRemoteConfigTest, DefaultsUntilActivatedThenTheFetchedValues) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto file = folder.Path() / "remote_config.json";
-    services_test::WriteText(
+    testsupport::WriteText(
         file, R"({"block_scale_large": false, "base_score": 250, "rotate_show": true})");
     LocalRemoteConfig remote(file);
     remote.SetDefaults(
@@ -56,7 +56,7 @@ TEST(LocalRemoteConfigTest, DefaultsUntilActivatedThenTheFetchedValues) {
 }
 
 TEST(LocalRemoteConfigTest, BadFilesFailNamingThePathAndKeepTheDefaults) {
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"missing.json", ""},
         {"broken.json", "{\"block_scale_large\": "},
@@ -66,7 +66,7 @@ TEST(LocalRemoteConfigTest, BadFilesFailNamingThePathAndKeepTheDefaults) {
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         const auto file = folder.Path() / name;
-        if (!text.empty()) services_test::WriteText(file, text);
+        if (!text.empty()) testsupport::WriteText(file, text);
         LocalRemoteConfig remote(file);
         remote.SetDefaults({{"block_scale_large", true}});
         remote.FetchAndActivate();
@@ -90,7 +90,7 @@ struct StartUp {
         return std::find(errors.begin(), errors.end(), line) != errors.end();
     }
 
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     std::vector<std::string> errors;
     ServiceLog log{[this](std::string_view t) { errors.emplace_back(t); }, {}};
     JsonlAnalytics sink{folder.Path() / JsonlAnalytics::FILE_NAME, [] { return 5; }};
@@ -103,15 +103,15 @@ struct StartUp {
 
 TEST(RemoteConfigCtrTest, SuccessDeclaresDefaultsFetchesAndActivates) {
     StartUp s(true);
-    services_test::WriteText(s.folder.Path() / "remote_config.json",
-                             R"({"block_test": "server_value", "no_threeBlock_score": 900})");
+    testsupport::WriteText(s.folder.Path() / "remote_config.json",
+                           R"({"block_test": "server_value", "no_threeBlock_score": 900})");
     s.events.SetRemoteConfig(&s.ctr);
     s.Run();
     EXPECT_TRUE(s.Logged("featchTask::::Success"));
     EXPECT_TRUE(s.remote.GetBool("block_scale_large"));  // declared default, not in the file
     EXPECT_EQ(s.remote.GetString("block_test"), "server_value");
     EXPECT_EQ(s.remote.GetLong("no_threeBlock_score"), 900);
-    EXPECT_EQ(services_test::ReadLines(s.folder.Path() / JsonlAnalytics::FILE_NAME).size(), 1u);
+    EXPECT_EQ(testsupport::ReadLines(s.folder.Path() / JsonlAnalytics::FILE_NAME).size(), 1u);
 }
 
 TEST(RemoteConfigCtrTest, FailedFetchStillReleasesTheHeldEvents) {
@@ -121,14 +121,14 @@ TEST(RemoteConfigCtrTest, FailedFetchStillReleasesTheHeldEvents) {
     EXPECT_TRUE(s.Logged("featchTask::::Failure"));
     EXPECT_TRUE(s.ctr.isAnalyticsOK());
     EXPECT_TRUE(s.remote.GetBool("block_scale_large"));
-    EXPECT_EQ(services_test::ReadLines(s.folder.Path() / JsonlAnalytics::FILE_NAME),
+    EXPECT_EQ(testsupport::ReadLines(s.folder.Path() / JsonlAnalytics::FILE_NAME),
               std::vector<std::string>{
                   R"({"name":"rv","params":[["rv_request","home_coin"]],"time":5})"});
 }
 
 TEST(RemoteConfigCtrTest, FailedCheckDeclaresNothingAndFetchesNothing) {
     StartUp s(false);
-    services_test::WriteText(s.folder.Path() / "remote_config.json", R"({"block_test": "x"})");
+    testsupport::WriteText(s.folder.Path() / "remote_config.json", R"({"block_test": "x"})");
     s.events.SetRemoteConfig(&s.ctr);
     s.Run();
     EXPECT_FALSE(s.Logged("featchTask::::Success"));

@@ -10,7 +10,7 @@
 #include "game/services/PurchaseRecord.h"
 #include "game/services/ShopView.h"
 #include "game/shell/HomeLinks.h"
-#include "tests/services/ShopWorld.h"
+#include "tests/support/ShopWorld.h"
 
 namespace {
 

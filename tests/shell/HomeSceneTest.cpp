@@ -30,10 +30,10 @@
 #include "game/shell/HomeLinks.h"
 #include "game/shell/HomeScene.h"
 #include "game/shell/ShellComponents.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/UIADBtn.h"
 #include "game/shell/UIManager.h"
-#include "tests/services/TestTaps.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/TestTaps.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ struct HomeSceneTest : ::testing::Test {
         return image && image->grey;
     }
     // A real tap on the topmost button calling the operation.
-    void Tap(const std::string& operation) { services_test::TapOperation(app, operation, STEP); }
+    void Tap(const std::string& operation) { testsupport::TapOperation(app, operation, STEP); }
     double Now() { return app.GetClock().Time(); }
     void RunFor(double seconds) {
         const double end = Now() + seconds;

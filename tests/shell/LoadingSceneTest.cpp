@@ -21,7 +21,7 @@
 #include "game/shell/StartupFlags.h"
 #include "game/shell/StartupLinks.h"
 #include "game/tutorial/GuideConfig.h"
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ using Tessaroo::WoodConfig;
 
 constexpr double STEP = 1.0 / 60;
 
-using services_test::TempFolder;
+using testsupport::TempFolder;
 
 // The shipped loading scene on the virtual clock, with a data folder of its own.
 struct LoadingSceneTest : ::testing::Test {

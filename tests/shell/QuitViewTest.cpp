@@ -5,8 +5,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/playerdata/UserData.h"
 #include "game/shell/QuitView.h"
-#include "game/shell/SoundSink.h"
-#include "tests/shell/ShellWorld.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/ShellWorld.h"
 
 namespace {
 

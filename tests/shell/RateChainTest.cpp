@@ -15,9 +15,9 @@
 #include "game/shell/RateBar.h"
 #include "game/shell/RateManager.h"
 #include "game/shell/RateView.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/ThxView.h"
-#include "tests/shell/ShellWorld.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/ShellWorld.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "game/shell/RateBar.h"
 #include "game/shell/RateView.h"
 #include "game/shell/SettingsView.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/SpriteSwitcher.h"
-#include "tests/shell/ShellWorld.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/ShellWorld.h"
 
 namespace {
 

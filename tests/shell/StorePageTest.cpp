@@ -8,7 +8,7 @@
 #include "engine/core/App.h"
 #include "engine/os/UrlOpener.h"
 #include "game/shell/StorePage.h"
-#include "tests/shell/ShellWorld.h"
+#include "tests/support/ShellWorld.h"
 
 namespace {
 

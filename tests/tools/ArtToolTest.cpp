@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "ToolRun.h"
+#include "tests/support/ToolRun.h"
 
 namespace {
 

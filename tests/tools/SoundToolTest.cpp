@@ -7,8 +7,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "ToolRun.h"
 #include "engine/audio/WavDecoder.h"
+#include "tests/support/ToolRun.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "game/board/BlockTypeConfig.h"
 #include "game/tutorial/GuideConfig.h"
-#include "tests/tutorial/GuideTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ TEST(GuideConfigTest, ShippedScriptHasTheTutorialAndTheHoldBoxHints) {
 }
 
 TEST(GuideConfigTest, ReadsOnFirstUseAndRepeatedStepsUseTheFirst) {
-    const auto dir = guidetest::FreshResourceDir();
-    guidetest::WriteFile(dir / "GuideConfig.json", R"({
+    const auto dir = testsupport::FreshTestDir("guide");
+    testsupport::WriteText(dir / "GuideConfig.json", R"({
         "_note": "comments are skipped",
         "guideList": [
             {"step": 5, "blockInfo": "first", "nextStep": 6, "_why": "a comment"},
@@ -107,9 +107,9 @@ TEST(GuideConfigTest, BadFilesFailNamingTheFileAndThePlace) {
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dir = guidetest::FreshResourceDir() / c.name;
+        const auto dir = testsupport::FreshTestDir("guide") / c.name;
         std::filesystem::create_directories(dir);
-        if (c.text) guidetest::WriteFile(dir / "GuideConfig.json", c.text);
+        if (c.text) testsupport::WriteText(dir / "GuideConfig.json", c.text);
         engine::App app(ConfigAt(dir));
         GuideConfig& config = GuideConfig::Instance(app);
         try {
@@ -126,11 +126,11 @@ TEST(GuideConfigTest, BadFilesFailNamingTheFileAndThePlace) {
 }
 
 TEST(GuideConfigTest, AMissingFileIsReadOnceItIsThere) {
-    const auto dir = guidetest::FreshResourceDir();
+    const auto dir = testsupport::FreshTestDir("guide");
     engine::App app(ConfigAt(dir));
     GuideConfig& config = GuideConfig::Instance(app);
     EXPECT_THROW(config.ParseData(), engine::ResourceError);
-    guidetest::WriteFile(dir / "GuideConfig.json", R"({"guideList": [{"step": 1}]})");
+    testsupport::WriteText(dir / "GuideConfig.json", R"({"guideList": [{"step": 1}]})");
     config.ParseData();
     EXPECT_NE(config.GetStepData(1), nullptr);
 }
@@ -140,13 +140,13 @@ TEST(GuideConfigTest, ProblemsNameEveryFaultTheReaderLetsThrough) {
     for (int i = 1; i < 63; ++i) shortBoard += ",0";
     std::string badEntry = "2";
     for (int i = 1; i < 64; ++i) badEntry += ",0";
-    const auto dir = guidetest::FreshResourceDir();
-    guidetest::WriteFile(dir / "GuideConfig.json",
-                         R"({"guideList": [
+    const auto dir = testsupport::FreshTestDir("guide");
+    testsupport::WriteText(dir / "GuideConfig.json",
+                           R"({"guideList": [
             {"step": 1, "boardInfo": ")" +
-                             shortBoard + R"(", "nextStep": 2},
+                               shortBoard + R"(", "nextStep": 2},
             {"step": 2, "boardInfo": ")" +
-                             badEntry + R"(", "blockInfo": "-1,x,5,-1,0"},
+                               badEntry + R"(", "blockInfo": "-1,x,5,-1,0"},
             {"step": 3, "blockInfo": "-2", "validCoords": [{"coordX": 8, "coordY": 0}]},
             {"step": 3, "nextStep": 9}
         ]})");

@@ -11,8 +11,8 @@
 #include "engine/tween/TweenManager.h"
 #include "game/playerdata/UserData.h"
 #include "game/tutorial/GuideConfig.h"
-#include "tests/tutorial/GuideFixture.h"
-#include "tests/tutorial/GuideTestFolder.h"
+#include "tests/support/GuideFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -234,8 +234,8 @@ TEST_F(GuideManagerTest, TouchingAPiecePausesTheFingerAndReturningItRestartsIt) 
 }
 
 TEST(GuideManagerScriptTest, AnUnreadableScriptEndsTheTutorialWithoutHarm) {
-    const auto dir = guidetest::FreshResourceDir();
-    guidetest::WriteFile(dir / "GuideConfig.json", "{\"guideList\": [{\"step\": ");
+    const auto dir = testsupport::FreshTestDir("guide");
+    testsupport::WriteText(dir / "GuideConfig.json", "{\"guideList\": [{\"step\": ");
     engine::App app(engine::AppConfig{.resourceDir = dir});
     engine::Node* node = app.SceneRoot().AddChild("guideManager");
     auto* guide = node->AddComponent<GuideManager>();  // nothing wired either

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/tween/TweenManager.h"
-#include "tests/tutorial/GuideFixture.h"
+#include "tests/support/GuideFixture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "engine/input/InputRouter.h"
 #include "game/services/AnalyticsServices.h"
 #include "game/services/RemoteConfigCtr.h"
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/TempFolder.h"
 
-namespace services_test {
+namespace testsupport {
 
 // A real tap on the topmost active button calling the operation: down, a
 // frame, up, a frame.
@@ -41,4 +41,4 @@ inline void StartWorkingAnalytics(engine::App& app, const std::filesystem::path&
     ASSERT_TRUE(services.RemoteConfig().isAnalyticsOK());
 }
 
-}  // namespace services_test
+}  // namespace testsupport

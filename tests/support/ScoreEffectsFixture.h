@@ -13,7 +13,7 @@
 #include "game/playerdata/UserData.h"
 #include "game/round/IScoreRound.h"
 #include "game/shell/GameComponents.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/SoundSink.h"
 
 namespace scorefx {
 

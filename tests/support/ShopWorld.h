@@ -34,8 +34,8 @@
 #include "game/shell/GameComponents.h"
 #include "game/shell/GameLinks.h"
 #include "game/shell/UIManager.h"
-#include "tests/services/ServiceTestFolder.h"
-#include "tests/services/TestTaps.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestTaps.h"
 
 namespace shoptest {
 
@@ -46,7 +46,7 @@ constexpr double STEP = 1.0 / 60;
 // simulations (a video loads in 1 s and plays 5; the store answers 1 s
 // after a choice), the store's ledger beside the data.
 struct ShopWorld {
-    services_test::TempFolder folder;  // before the app: the store closes first
+    testsupport::TempFolder folder;  // before the app: the store closes first
     engine::App app{Config(folder.Path())};
     Tessaroo::SimulatedAdNetwork* ads = nullptr;
     Tessaroo::SimulatedPurchaseService* store = nullptr;
@@ -84,7 +84,7 @@ struct ShopWorld {
     }
     void StartStore() {
         const auto settings = Tessaroo::PurchaseSettings::FromJson(
-            nlohmann::json::parse(services_test::ReadAll(
+            nlohmann::json::parse(testsupport::ReadAll(
                 std::filesystem::path(TESSAROO_RESOURCE_DIR) / "settings.json")),
             "settings.json");
         auto service =
@@ -94,13 +94,13 @@ struct ShopWorld {
         store->SetOutcome(Tessaroo::PurchaseOutcome::Success);
         app.Extension<Tessaroo::Purchaser>().Start(std::move(service), {});
     }
-    void StartAnalytics() { services_test::StartWorkingAnalytics(app, folder.Path(), STEP); }
+    void StartAnalytics() { testsupport::StartWorkingAnalytics(app, folder.Path(), STEP); }
     // The events written, those named `name`, with their parameters in order.
     std::vector<nlohmann::json> Sent(const std::string& name) const {
         std::vector<nlohmann::json> params;
         const auto file = folder.Path() / Tessaroo::JsonlAnalytics::FILE_NAME;
         if (!std::filesystem::exists(file)) return params;
-        for (const std::string& line : services_test::ReadLines(file)) {
+        for (const std::string& line : testsupport::ReadLines(file)) {
             const nlohmann::json event = nlohmann::json::parse(line);
             if (event["name"] == name) params.push_back(event["params"]);
         }
@@ -135,7 +135,7 @@ struct ShopWorld {
         auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
         return text ? text->text : "(no text)";
     }
-    void Tap(const std::string& operation) { services_test::TapOperation(app, operation, STEP); }
+    void Tap(const std::string& operation) { testsupport::TapOperation(app, operation, STEP); }
     // The text of the tip popup while it is up; empty when none is.
     std::string ShownTip() {
         Tessaroo::UIManager* manager = Tessaroo::UIManager::Instance(app);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/AudioIndex.h"
+#include "game/util/AudioIndex.h"
 
 namespace soundtest {
 

@@ -1,35 +1,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace dealtest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test: ctest runs the tests as parallel processes.
+// A fresh folder per test with its json/ subfolder.
 inline fs::path FreshDir(std::string_view tag) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(tag) + "_" + info->test_suite_name() + "_" + info->name() + "_" +
-                       std::to_string(::getpid());
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    const fs::path dir = fs::path(::testing::TempDir()) / name;
-    fs::remove_all(dir);
+    const fs::path dir = testsupport::FreshTestDir(tag);
     fs::create_directories(dir / "json");
     return dir;
-}
-
-inline void WriteFile(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
 }
 
 // Type 0 is one cell; type t above 0 is a horizontal bar of this many cells,
@@ -74,7 +62,8 @@ inline std::string Pool(const std::vector<std::string>& bands) {
 }
 
 inline void WritePool(const fs::path& dir, int pool, const std::string& json) {
-    WriteFile(dir / "json" / ("ideas" + std::to_string(pool) + "_gameBlockCreatedata.json"), json);
+    testsupport::WriteText(
+        dir / "json" / ("ideas" + std::to_string(pool) + "_gameBlockCreatedata.json"), json);
 }
 
 }  // namespace dealtest

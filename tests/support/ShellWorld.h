@@ -34,7 +34,7 @@
 #include "game/shell/SettingsComponents.h"
 #include "game/shell/ShellComponents.h"
 #include "game/shell/UIManager.h"
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace shelltest {
 
@@ -197,7 +197,7 @@ public:
         ASSERT_TRUE(Ads().IsInterstitialLoaded());
     }
 
-    services_test::TempFolder folder;  // before the app: the store closes first
+    testsupport::TempFolder folder;  // before the app: the store closes first
 
 private:
     static fs::path MakeResources(const fs::path& root, const WorldOptions& options) {

@@ -24,7 +24,7 @@
 #include "game/board/WoodBlock.h"
 #include "game/round/GameScene.h"
 #include "game/shell/GameComponents.h"
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace roundtest {
 
@@ -111,7 +111,7 @@ public:
         return Now() - startTime;
     }
 
-    services_test::TempFolder folder;  // before the app: the store closes first
+    testsupport::TempFolder folder;  // before the app: the store closes first
     mutable engine::App app;
     Tessaroo::GameScene* round = nullptr;
     double startTime = 0;

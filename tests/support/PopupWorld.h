@@ -25,10 +25,10 @@
 #include "game/services/AnalyticsServices.h"
 #include "game/services/JsonlAnalytics.h"
 #include "game/shell/GameComponents.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/UIManager.h"
-#include "tests/services/ServiceTestFolder.h"
-#include "tests/services/TestTaps.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestTaps.h"
 
 namespace popuptest {
 
@@ -149,12 +149,12 @@ public:
     }
 
     // Events then go straight to the file instead of waiting in the queue.
-    void StartAnalytics() { services_test::StartWorkingAnalytics(app, folder.Path(), STEP); }
+    void StartAnalytics() { testsupport::StartWorkingAnalytics(app, folder.Path(), STEP); }
     // Every event sent, as "name key=value key=value".
     std::vector<std::string> Events() const {
         std::vector<std::string> events;
         for (const std::string& line :
-             services_test::ReadLines(folder.Path() / Tessaroo::JsonlAnalytics::FILE_NAME)) {
+             testsupport::ReadLines(folder.Path() / Tessaroo::JsonlAnalytics::FILE_NAME)) {
             const nlohmann::json event = nlohmann::json::parse(line);
             std::string shown = event["name"].get<std::string>();
             for (const auto& param : event["params"])
@@ -220,7 +220,7 @@ public:
     }
     Tessaroo::WoodConfig& Config() { return app.Extension<Tessaroo::WoodConfig>(); }
 
-    services_test::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::App app;
     FakeRound round;
     Tessaroo::UIManager* manager = nullptr;
