@@ -21,7 +21,7 @@
 #include "game/board/TypeFit.h"
 #include "game/board/WoodConfig.h"
 #include "game/board/WoodGrid.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

@@ -14,7 +14,7 @@
 #include "game/board/Globals.h"
 #include "game/board/PieceShape.h"
 #include "game/board/ShapeCatalogue.h"
-#include "game/shell/AudioIndex.h"
+#include "game/util/AudioIndex.h"
 #include "game/util/FixedList.h"
 
 namespace engine {

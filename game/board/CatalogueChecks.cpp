@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "game/board/Globals.h"
-#include "game/util/WoodUitl.h"
+#include "game/board/ShapeTurn.h"
 
 namespace Tessaroo {
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int LAST_MAPPED_TYPE = 42;
 constexpr float CENTRE_TOLERANCE = 1e-4f;
 
-using Cells = std::vector<std::pair<int, int>>;
+using Cells = ShapeTurn::Cells;
 
 Cells CellsOf(const TypeData& data) {
     Cells cells;
@@ -24,34 +24,6 @@ Cells CellsOf(const TypeData& data) {
         cells.emplace_back(static_cast<int>(x), static_cast<int>(y));
     }
     return cells;
-}
-
-// Moved so the smallest row and column are 0, and sorted.
-Cells Normalised(Cells cells) {
-    if (cells.empty()) {
-        return cells;
-    }
-    int minRow = cells.front().first;
-    int minCol = cells.front().second;
-    for (const auto& [r, c] : cells) {
-        minRow = std::min(minRow, r);
-        minCol = std::min(minCol, c);
-    }
-    for (auto& [r, c] : cells) {
-        r -= minRow;
-        c -= minCol;
-    }
-    std::sort(cells.begin(), cells.end());
-    return cells;
-}
-
-// Clockwise as the player sees it, rows growing downward.
-Cells QuarterTurn(const Cells& cells) {
-    Cells turned;
-    for (const auto& [r, c] : cells) {
-        turned.emplace_back(c, -r);
-    }
-    return Normalised(turned);
 }
 
 std::string Name(int type) {
@@ -103,7 +75,7 @@ std::vector<std::string> CatalogueChecks::Problems(const ShapeCatalogue& catalog
         problems.push_back("type 0, the last resort of a deal, is not a single cell");
     }
     for (int type = 0; type < count && type <= LAST_MAPPED_TYPE; ++type) {
-        const int mapped = WoodUitl::GetRotateBlockType(type);
+        const int mapped = ShapeTurn::TurnedType(type);
         if (mapped < 0 || mapped >= count) {
             problems.push_back(Name(type) + " turns into " + Name(mapped) +
                                ", outside the catalogue");
@@ -111,7 +83,7 @@ std::vector<std::string> CatalogueChecks::Problems(const ShapeCatalogue& catalog
         }
         const Cells source = CellsOf(dataList[static_cast<std::size_t>(type)]);
         const Cells target = CellsOf(dataList[static_cast<std::size_t>(mapped)]);
-        if (QuarterTurn(source) != Normalised(target)) {
+        if (ShapeTurn::QuarterTurn(source) != ShapeTurn::Normalised(target)) {
             problems.push_back(Name(type) + " turned a quarter clockwise is not " + Name(mapped));
         }
     }

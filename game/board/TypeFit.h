@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/board/ShapeCatalogue.h"
+#include "game/board/ShapeTurn.h"
 #include "game/util/FixedList.h"
-#include "game/util/WoodUitl.h"
 
 namespace Tessaroo {
 
@@ -26,7 +26,7 @@ struct TypeFit {
             if (CanPlace(board, catalogue, t)) {
                 return true;
             }
-            t = WoodUitl::GetRotateBlockType(t);
+            t = ShapeTurn::TurnedType(t);
         }
         return false;
     }

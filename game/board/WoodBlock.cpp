@@ -22,8 +22,8 @@
 #include "game/board/IBlockRound.h"
 #include "game/board/WoodConfig.h"
 #include "game/board/WoodGrid.h"
-#include "game/shell/AudioIndex.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 #include "game/util/WoodUitl.h"
 
 namespace Tessaroo {

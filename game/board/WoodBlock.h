@@ -10,7 +10,7 @@
 #include "game/board/BoardPiece.h"
 #include "game/board/PieceShape.h"
 #include "game/dealing/IDealSlot.h"
-#include "game/shell/AudioIndex.h"
+#include "game/util/AudioIndex.h"
 
 namespace engine {
 class Camera;

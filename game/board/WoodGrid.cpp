@@ -10,7 +10,7 @@
 #include "game/board/Globals.h"
 #include "game/board/GridPool.h"
 #include "game/board/IceBreakEffect.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

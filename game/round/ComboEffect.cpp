@@ -11,8 +11,8 @@
 #include "engine/resources/FieldSet.h"
 #include "engine/tween/TweenManager.h"
 #include "game/round/ImageSwitcher.h"
-#include "game/shell/AudioIndex.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

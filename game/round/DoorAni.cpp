@@ -4,8 +4,8 @@
 #include "engine/input/Button.h"
 #include "engine/resources/FieldSet.h"
 #include "game/round/IDoorRound.h"
-#include "game/shell/AudioIndex.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

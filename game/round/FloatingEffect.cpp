@@ -12,7 +12,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/round/IScoreRound.h"
 #include "game/round/SpriteSize.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

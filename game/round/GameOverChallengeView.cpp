@@ -13,8 +13,8 @@
 #include "game/round/ImageSwitcher.h"
 #include "game/round/PopupEvents.h"
 #include "game/round/ReviveLink.h"
-#include "game/shell/AudioIndex.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

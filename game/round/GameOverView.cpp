@@ -12,8 +12,8 @@
 #include "game/round/IReviveRound.h"
 #include "game/round/PopupEvents.h"
 #include "game/round/ReviveLink.h"
-#include "game/shell/AudioIndex.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 
@@ -45,7 +45,8 @@ void GameOverView::ShowSelf(int curScore, int bestScore, int /*bestScoreToday*/)
     GetNode()->SetActive(true);
     _curScore = curScore;
     _bestScore = bestScore;
-    if (curScoreText) curScoreText->text = std::to_string(0);  // a literal trips GCC 12's -Wrestrict
+    if (curScoreText)
+        curScoreText->text = std::to_string(0);  // a literal trips GCC 12's -Wrestrict
     if (bestScoreText) bestScoreText->text = std::to_string(std::max(curScore, bestScore));
     const bool newBest = IsNewBest();
     for (engine::Node* node : {bestTitle1, bestTitle2, bestMedals})

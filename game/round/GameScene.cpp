@@ -33,9 +33,9 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/RoundLink.h"
 #include "game/shell/SettingsView.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/UIManager.h"
 #include "game/tutorial/GuideManager.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

@@ -25,8 +25,8 @@
 #include "game/shell/RateManager.h"
 #include "game/shell/RateView.h"
 #include "game/shell/SettingsView.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/UIManager.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

@@ -16,8 +16,8 @@
 #include "game/round/ScreenFit.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/AnalyticsServices.h"
-#include "game/shell/SoundSink.h"
 #include "game/tutorial/GuideManager.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

@@ -22,8 +22,8 @@
 #include "game/round/RoundNodes.h"
 #include "game/round/SavedRound.h"
 #include "game/services/AnalyticsServices.h"
-#include "game/shell/SoundSink.h"
 #include "game/tutorial/GuideManager.h"
+#include "game/util/SoundSink.h"
 #include "game/util/TextEntries.h"
 
 namespace Tessaroo {

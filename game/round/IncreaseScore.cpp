@@ -12,8 +12,8 @@
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/IScoreRound.h"
-#include "game/shell/SoundSink.h"
 #include "game/util/SaturatingAdd.h"
+#include "game/util/SoundSink.h"
 #include "game/util/TextEntries.h"
 
 namespace Tessaroo {

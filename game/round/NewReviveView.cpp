@@ -15,8 +15,8 @@
 #include "game/round/PopupEvents.h"
 #include "game/round/ReviveLink.h"
 #include "game/round/RevivePopup.h"
-#include "game/shell/AudioIndex.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

@@ -7,9 +7,9 @@
 #include "engine/core/App.h"
 #include "engine/render/Text.h"
 #include "engine/tween/TweenManager.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/AudioManager.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

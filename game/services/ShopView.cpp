@@ -16,9 +16,9 @@
 #include "game/round/PopupEvents.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Purchaser.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/HomeScene.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 #include "game/util/WoodUitl.h"
 
 namespace Tessaroo {

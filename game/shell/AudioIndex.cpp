@@ -1,4 +1,4 @@
-#include "game/shell/AudioIndex.h"
+#include "game/util/AudioIndex.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioPool.h"
 #include "engine/core/App.h"
 #include "game/playerdata/UserData.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/ClipLibrary.h"
+#include "game/util/AudioIndex.h"
 
 namespace engine {
 class App;

@@ -2,8 +2,8 @@
 
 #include "engine/core/App.h"
 #include "game/playerdata/UserData.h"
-#include "game/shell/AudioIndex.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

@@ -1,9 +1,9 @@
 #include "game/shell/RateChainView.h"
 
 #include "engine/core/App.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/RoundLink.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

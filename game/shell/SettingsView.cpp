@@ -10,16 +10,16 @@
 #include "engine/tween/TweenManager.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/AdsManager.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/LeaderboardHook.h"
 #include "game/shell/RateBar.h"
 #include "game/shell/RateView.h"
 #include "game/shell/RoundLink.h"
 #include "game/shell/ShellEvent.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/SpriteSwitcher.h"
 #include "game/shell/UIManager.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

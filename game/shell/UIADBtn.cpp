@@ -15,10 +15,10 @@
 #include "game/round/GameScene.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsServices.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/DateTimeText.h"
 #include "game/shell/HomeScene.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 #include "game/util/WoodUitl.h"
 
 namespace Tessaroo {

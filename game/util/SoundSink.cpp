@@ -1,4 +1,4 @@
-#include "game/shell/SoundSink.h"
+#include "game/util/SoundSink.h"
 
 #include "engine/core/App.h"
 #include "engine/trace/Trace.h"

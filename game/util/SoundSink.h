@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "game/shell/AudioIndex.h"
+#include "game/util/AudioIndex.h"
 
 namespace engine {
 class App;

@@ -10,42 +10,15 @@
 
 #include "game/board/Globals.h"
 #include "game/board/ShapeCatalogue.h"
+#include "game/board/ShapeTurn.h"
 #include "game/util/DataError.h"
 #include "game/util/TextFile.h"
-#include "game/util/WoodUitl.h"
 
 using namespace Tessaroo;
 
 namespace {
 
-using Cells = std::vector<std::pair<int, int>>;  // (row, column)
-
-// Translated so the smallest row and column are 0, and sorted: two shapes
-// look the same exactly when their normal forms are equal.
-Cells Normalised(Cells cells) {
-    int minRow = cells.front().first;
-    int minCol = cells.front().second;
-    for (const auto& [r, c] : cells) {
-        minRow = std::min(minRow, r);
-        minCol = std::min(minCol, c);
-    }
-    for (auto& [r, c] : cells) {
-        r -= minRow;
-        c -= minCol;
-    }
-    std::sort(cells.begin(), cells.end());
-    return cells;
-}
-
-// Clockwise quarter turn as the player sees it (rows grow downward): a cell
-// to the right of the centre moves below it.
-Cells QuarterTurn(const Cells& cells) {
-    Cells turned;
-    for (const auto& [r, c] : cells) {
-        turned.emplace_back(c, -r);
-    }
-    return Normalised(turned);
-}
+using Cells = ShapeTurn::Cells;  // (row, column)
 
 struct FileEntry {
     double headPosX = 0;
@@ -134,28 +107,32 @@ TEST_F(ShippedCatalogue, HeadOffsetCentresTheDrawnShape) {
 
 TEST_F(ShippedCatalogue, EveryMappedTypeIsTheClockwiseQuarterTurnOfItsSource) {
     for (int t = 0; t < static_cast<int>(Entries().size()); ++t) {
-        const int mapped = WoodUitl::GetRotateBlockType(t);
+        const int mapped = ShapeTurn::TurnedType(t);
         SCOPED_TRACE("type " + std::to_string(t) + " -> " + std::to_string(mapped));
         ASSERT_GE(mapped, 0);
         ASSERT_LT(mapped, static_cast<int>(Entries().size()));
-        EXPECT_EQ(QuarterTurn(Entries()[t].cells), Normalised(Entries()[mapped].cells));
+        EXPECT_EQ(ShapeTurn::QuarterTurn(Entries()[t].cells),
+                  ShapeTurn::Normalised(Entries()[mapped].cells));
     }
 }
 
 TEST_F(ShippedCatalogue, OnlyTheSelfMappedTypesLookTheSameAfterAQuarterTurn) {
     for (int t = 0; t < static_cast<int>(Entries().size()); ++t) {
-        const bool symmetric = QuarterTurn(Entries()[t].cells) == Normalised(Entries()[t].cells);
-        EXPECT_EQ(symmetric, WoodUitl::GetRotateBlockType(t) == t) << "type " << t;
+        const bool symmetric =
+            ShapeTurn::QuarterTurn(Entries()[t].cells) == ShapeTurn::Normalised(Entries()[t].cells);
+        EXPECT_EQ(symmetric, ShapeTurn::TurnedType(t) == t) << "type " << t;
     }
     for (int t : {0, 9, 18}) {
-        EXPECT_EQ(QuarterTurn(Entries()[t].cells), Normalised(Entries()[t].cells)) << "type " << t;
+        EXPECT_EQ(ShapeTurn::QuarterTurn(Entries()[t].cells),
+                  ShapeTurn::Normalised(Entries()[t].cells))
+            << "type " << t;
     }
 }
 
 TEST_F(ShippedCatalogue, NoTwoTypesShareAShapeAndTypeZeroIsTheSmallest) {
     std::set<Cells> shapes;
     for (const FileEntry& entry : Entries()) {
-        shapes.insert(Normalised(entry.cells));
+        shapes.insert(ShapeTurn::Normalised(entry.cells));
     }
     EXPECT_EQ(shapes.size(), Entries().size());
     // Type 0 is the dealer's last resort: it must fit wherever anything does.
@@ -171,7 +148,7 @@ TEST(RotateMap, FixedPointsAndCyclesAsTabled) {
         {1, 2},   {6, 3},   {17, 14}, {19, 24}, {26, 19}, {20, 25}, {23, 20}, {27, 30},
         {29, 27}, {31, 33}, {35, 37}, {38, 35}, {42, 40}, {41, 39}};
     for (const auto& [from, to] : cases) {
-        EXPECT_EQ(WoodUitl::GetRotateBlockType(from), to) << from;
+        EXPECT_EQ(ShapeTurn::TurnedType(from), to) << from;
     }
 }
 
@@ -179,13 +156,13 @@ TEST(RotateMap, FourTurnsReturnEveryTypeAndTwoTurnsCloseTheTwoCycles) {
     for (int t = -3; t < 50; ++t) {
         int r = t;
         for (int i = 0; i < 4; ++i) {
-            r = WoodUitl::GetRotateBlockType(r);
+            r = ShapeTurn::TurnedType(r);
         }
         EXPECT_EQ(r, t);
     }
     for (int t : {1, 2, 7, 8, 10, 11, 12, 13, 31, 32, 33, 34}) {
-        EXPECT_NE(WoodUitl::GetRotateBlockType(t), t);
-        EXPECT_EQ(WoodUitl::GetRotateBlockType(WoodUitl::GetRotateBlockType(t)), t);
+        EXPECT_NE(ShapeTurn::TurnedType(t), t);
+        EXPECT_EQ(ShapeTurn::TurnedType(ShapeTurn::TurnedType(t)), t);
     }
 }
 
