@@ -2,14 +2,13 @@
 // repeated and everything it leaves behind is compared.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -54,20 +53,20 @@ struct Leftovers {
 
 Leftovers Autoplay(const fs::path& dir, int seed) {
     const fs::path data = dir / "data";
-    const std::string command = std::string("'") + TESSAROO_BINARY +
-                                "' --headless --autoplay 3 --seed " + std::to_string(seed) +
-                                " --now 2026-12-25T09:00 --data-dir '" + data.string() + "' >'" +
-                                (dir / "out.txt").string() + "' 2>/dev/null";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
-    return {services_test::ReadAll(dir / "out.txt"),
-            services_test::ReadAll(data / "analytics.jsonl"), DumpStore(data / "tessaroo.db")};
+    const testsupport::Outcome run = testsupport::Run(
+        testsupport::Command("--headless --autoplay 3 --seed " + std::to_string(seed) +
+                             " --now 2026-12-25T09:00 --data-dir " + testsupport::Quoted(data))
+            .StdoutOnly(),
+        dir);
+    EXPECT_EQ(run.status, 0) << "seed " << seed;
+    return {run.output, testsupport::ReadAll(data / "analytics.jsonl"),
+            DumpStore(data / "tessaroo.db")};
 }
 
 class DeterminismProgramTest : public testing::TestWithParam<int> {};
 
 TEST_P(DeterminismProgramTest, TwoRunsOfOneSeedLeaveTheSameOutputAnalyticsAndStore) {
-    const services_test::TempFolder first, second;
+    const testsupport::TempFolder first, second;
     const Leftovers a = Autoplay(first.Path(), GetParam());
     const Leftovers b = Autoplay(second.Path(), GetParam());
     EXPECT_EQ(a.out, b.out);
