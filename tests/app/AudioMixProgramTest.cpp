@@ -1,15 +1,15 @@
 // The mix keeps its headroom: the loudest scripted moments of a round, played
 // headless with the sound mixed as a device would, never reach full scale.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -26,15 +26,15 @@ Meter PlayMetered(const fs::path& dir, const std::string& script) {
     std::string first;
     std::getline(in, first);
     const std::string args = first.rfind("#!", 0) == 0 ? first.substr(2) : "";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = std::string("'") + TESSAROO_BINARY +
-                                "' --headless --audio-meter --data-dir '" +
-                                (dir / "data").string() + "' " + args + " --script '" +
-                                file.string() + "' >/dev/null 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << services_test::ReadAll(err);
+    const testsupport::Outcome run =
+        testsupport::Run(testsupport::Command("--headless --audio-meter --data-dir " +
+                                              testsupport::Quoted(dir / "data") + " " + args +
+                                              " --script " + testsupport::Quoted(file)),
+                         dir);
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::istringstream output(run.output);
     Meter m;
-    for (const std::string& line : services_test::ReadLines(err)) {
+    for (std::string line; std::getline(output, line);) {
         if (std::sscanf(line.c_str(),
                         "audio meter: %llu samples, peak %lf dBFS, %llu clamped, limiter down to "
                         "%lf dB",
@@ -42,14 +42,14 @@ Meter PlayMetered(const fs::path& dir, const std::string& script) {
             return m;
         }
     }
-    ADD_FAILURE() << "no meter line in " << services_test::ReadAll(err);
+    ADD_FAILURE() << "no meter line in " << run.output;
     return m;
 }
 
 TEST(AudioMixProgramTest, ClearsStreaksAndTheGameOverStayBelowFullScale) {
     for (const char* script : {"loud_clear.txt", "game_over.txt"}) {
         SCOPED_TRACE(script);
-        const services_test::TempFolder folder;
+        const testsupport::TempFolder folder;
         const Meter m = PlayMetered(folder.Path(), script);
         EXPECT_GT(m.samples, 44100u * 2) << "seconds of sound were mixed";
         EXPECT_EQ(m.clamped, 0u);

@@ -1,41 +1,39 @@
 // --trace: what a run did, one JSON object a line, for tests and bug reports.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/services/ServiceTestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int RunProgram(const fs::path& dir, const std::string& args) {
-    const std::string command = std::string("'") + TESSAROO_BINARY + "' --headless --data-dir '" +
-                                (dir / "data").string() + "' " + args + " >'" +
-                                (dir / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return testsupport::Run(testsupport::Command("--headless --data-dir " +
+                                                 testsupport::Quoted(dir / "data") + " " + args),
+                            dir)
+        .status;
 }
 
 TEST(TraceProgramTest, EveryLineIsOneObjectInFrameOrder) {
-    const services_test::TempFolder dir;
+    const testsupport::TempFolder dir;
     const fs::path script = dir.Path() / "play.txt";
     // The settings popup opened and closed over a round whose door has opened.
-    services_test::WriteText(script, "wait 1.2\ntap ShowSettingsView\nwait 0.3\nback\nwait 0.3\n");
+    testsupport::WriteText(script, "wait 1.2\ntap ShowSettingsView\nwait 0.3\nback\nwait 0.3\n");
     const fs::path trace = dir.Path() / "trace.jsonl";
     ASSERT_EQ(RunProgram(dir.Path(), "--set NeedGuide=0 --trace '" + trace.string() +
                                          "' --script '" + script.string() + "'"),
               0)
-        << services_test::ReadAll(dir.Path() / "out.txt");
+        << testsupport::ReadAll(dir.Path() / "output.txt");
 
     std::vector<nlohmann::json> lines;
-    for (const std::string& line : services_test::ReadLines(trace)) {
+    for (const std::string& line : testsupport::ReadLines(trace)) {
         lines.push_back(nlohmann::json::parse(line));
     }
     ASSERT_GE(lines.size(), 4u);
@@ -57,10 +55,10 @@ TEST(TraceProgramTest, EveryLineIsOneObjectInFrameOrder) {
 }
 
 TEST(TraceProgramTest, AFileThatCannotBeWrittenIsNamed) {
-    const services_test::TempFolder dir;
+    const testsupport::TempFolder dir;
     const fs::path trace = dir.Path() / "missing" / "trace.jsonl";
     EXPECT_EQ(RunProgram(dir.Path(), "--frames 2 --trace '" + trace.string() + "'"), 1);
-    const std::string out = services_test::ReadAll(dir.Path() / "out.txt");
+    const std::string out = testsupport::ReadAll(dir.Path() / "output.txt");
     EXPECT_NE(out.find("cannot write the trace " + trace.string()), std::string::npos) << out;
 }
 

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/shell/AudioManager.h"
 #include "game/util/AudioIndex.h"
 
 namespace soundtest {
@@ -18,18 +20,6 @@ constexpr int RATE = 1000;
 // busy tells which clip it plays; the extra 5 ms keeps every end between frames.
 inline double LengthOf(Tessaroo::AudioIndex index) {
     return 0.1 * (static_cast<int>(index) + 1) + 0.005;
-}
-
-// The clip files by identifier, as the sound tool names them; none for ShowMedal.
-inline const std::vector<std::string>& ClipNames() {
-    static const std::vector<std::string> names = {
-        "ClickBtn",   "DropBack",        "DropDown",  "ClearLine",  "Good",         "Cool",
-        "Excellent",  "Amazing",         "Revive",    "NewRecord",  "GameOver",     "IncreaseScore",
-        "MoveDoor",   "GetGold",         "Task_Gift", "Spin_Start", "Spin_Gift",    "Ice_Show",
-        "Ice_Broken", "HighScoreReward", "",          "BestInGame", "BestInResult", "Steak1",
-        "Steak2",     "Steak3",          "Steak4",    "Steak5",
-    };
-    return names;
 }
 
 inline void Put(std::vector<char>& out, std::uint32_t value, int bytes) {
@@ -59,7 +49,8 @@ inline std::vector<char> Wav(double seconds) {
 }
 
 // A resource folder of its own holding Sounds/<Identifier>.wav for every
-// identifier with a clip, and the music loop; removed with the object.
+// identifier with a clip, where the audio manager looks, and the music loop;
+// removed with the object.
 struct SoundFolder {
     std::filesystem::path root;
 
@@ -69,9 +60,9 @@ struct SoundFolder {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Sounds");
         for (int i = 0; i < Tessaroo::AUDIO_INDEX_COUNT; ++i) {
-            const std::string& name = ClipNames()[static_cast<std::size_t>(i)];
-            const auto length = LengthOf(static_cast<Tessaroo::AudioIndex>(i));
-            if (!name.empty()) Write("Sounds/" + name + ".wav", Wav(length));
+            const auto index = static_cast<Tessaroo::AudioIndex>(i);
+            const std::string_view path = Tessaroo::AudioManager::ClipPath(index);
+            if (!path.empty()) Write(std::string(path) + ".wav", Wav(LengthOf(index)));
         }
         Write("Sounds/Music.wav", Wav(MUSIC_SECONDS));
     }
