@@ -21,11 +21,11 @@
 #include "game/round/IReviveRound.h"
 #include "game/round/ImageSwitcher.h"
 #include "game/round/ReviveLink.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/HomeScene.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/SpriteSwitcher.h"
 #include "game/shell/UIManager.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 #include "game/util/WoodUitl.h"
 
 namespace Tessaroo {

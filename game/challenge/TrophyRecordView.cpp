@@ -12,9 +12,9 @@
 #include "engine/resources/Prefab.h"
 #include "game/challenge/DaysTool.h"
 #include "game/challenge/TrophyConfig.h"
-#include "game/shell/AudioIndex.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/SpriteSwitcher.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

@@ -12,7 +12,7 @@
 #include "game/challenge/TrophyConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/shell/SpriteSwitcher.h"
-#include "tests/round/PopupWorld.h"
+#include "tests/support/PopupWorld.h"
 
 namespace {
 
