@@ -15,7 +15,7 @@
 #include "game/challenge/TrophyRecordView.h"
 #include "game/playerdata/UserData.h"
 #include "game/shell/SpriteSwitcher.h"
-#include "tests/round/PopupWorld.h"
+#include "tests/support/PopupWorld.h"
 
 namespace {
 
