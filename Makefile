@@ -1,13 +1,14 @@
 # The commands a newcomer needs; each sets up what it needs first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DTESSAROO_WERROR=ON
 endif
 
-.PHONY: setup build play test bench test-asan art format clean
+.PHONY: setup build play test bench test-asan art format clean setup-web web play-web test-web
 
 setup:
 	@scripts/setup --quiet
@@ -27,6 +28,24 @@ test-asan: setup
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The browser build: SDL2 and SQLite for WebAssembly come from scripts/web-deps's
+# cache (~/.cache/tessaroo-web), the page from emscripten into $(WEB_BUILD)/.
+setup-web:
+	@scripts/setup --web --quiet
+
+web: setup-web
+	@deps=$$(scripts/web-deps) && emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DTESSAROO_WEB_DEPS="$$deps" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+play-web: web
+	node scripts/serve-web.mjs $(WEB_BUILD) --port $(or $(PORT),8080)
+
+# The page in headless Chromium: loading, a drag that scores, a reload that resumes.
+test-web: web
+	@cd tests/web && npm ci --no-audit --no-fund --silent
+	node tests/web/browser-test.mjs $(WEB_BUILD) $(or $(SHOTS),ci-logs)
+
 bench: build
 	@for b in $(BUILD)/bench/*; do echo "== $$b"; $$b; done
 
@@ -39,4 +58,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

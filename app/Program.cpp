@@ -16,6 +16,7 @@
 #include "app/Autoplay.h"
 #include "app/DataFolder.h"
 #include "app/DeviceModel.h"
+#include "app/FrameLoop.h"
 #include "app/LayoutReport.h"
 #include "app/demo/DemoScene.h"
 #include "engine/audio/AudioPool.h"
@@ -206,6 +207,9 @@ int RunWindow(engine::App& app, const CommandLine& c) {
     options.width = c.width;
     options.height = c.height;
     options.virtualClock = !c.scriptFile.empty();
+#ifdef __EMSCRIPTEN__
+    options.hostPaced = true;  // the page's animation frame
+#endif
     std::unique_ptr<engine::SdlBackend> window;
     try {
         window = std::make_unique<engine::SdlBackend>(app, options);
@@ -219,12 +223,7 @@ int RunWindow(engine::App& app, const CommandLine& c) {
     }
     StartScene(app, *window, c);
     if (!c.scriptFile.empty()) return RunScript(app, *window, c);
-    while (!app.QuitRequested() && window->Pump(app)) {
-        app.Frame(window->NextStep(app));
-        window->Present(app);
-    }
-    // A quit the game asked for leaves as a closed window does: the round saves on focus loss.
-    if (app.QuitRequested() && app.HasFocus()) app.NotifyFocus(false);
+    RunFrameLoop(app, *window);
     return 0;
 }
 
@@ -243,7 +242,9 @@ int RunProgram(const CommandLine& c) {
         config.screenWidth = c.width;
         config.screenHeight = c.height;
         config.dataFolder = data.Path();
-        engine::App app(config);
+        // On the heap: in a browser the frames go on after this call's stack is gone.
+        const auto appOwner = std::make_unique<engine::App>(config);
+        engine::App& app = *appOwner;
         StartLocalTime(app.GetClock(), c);
         if (!c.traceFile.empty()) app.Extension<engine::Trace>().WriteTo(c.traceFile);
         engine::RegisterEngineComponents(app.Registry());

@@ -6,6 +6,7 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/core/App.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Node.h"
 #include "engine/input/Button.h"
 #include "engine/input/InputRouter.h"
@@ -19,14 +20,6 @@
 namespace engine {
 
 namespace {
-
-std::optional<double> ParseNumber(const std::string& word) {
-    double value = 0;
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
 
 std::optional<int> ParseInt(const std::string& word) {
     int value = 0;
@@ -92,7 +85,7 @@ std::optional<std::string> ScenarioRunner::RunStep(const ScenarioStep& step) {
     };
     if (kind == "wait") {
         if (auto e = needs(1)) return e;
-        auto seconds = ParseNumber(w[1]);
+        auto seconds = ParseDecimal(w[1]);
         if (!seconds || *seconds < 0) return "expected a number of seconds";
         RunFrames(FramesFor(*seconds));
         return std::nullopt;
@@ -161,8 +154,8 @@ std::optional<Vec2> ScenarioRunner::ResolveTarget(const ScenarioStep& step, std:
                                                   std::string& error) const {
     const auto& w = step.words;
     if (w.size() == first + 2) {
-        auto x = ParseNumber(w[first]);
-        auto y = ParseNumber(w[first + 1]);
+        auto x = ParseDecimal(w[first]);
+        auto y = ParseDecimal(w[first + 1]);
         if (!x || !y) {
             error = "expected 'X Y' pixels or a node path";
             return std::nullopt;
@@ -274,9 +267,9 @@ std::optional<std::string> ScenarioRunner::ExpectStep(const ScenarioStep& step) 
         if (w.size() != 5 && w.size() != 6) {
             return std::string("expected 'expect position PATH X Y [TOLERANCE]'");
         }
-        auto x = ParseNumber(w[3]);
-        auto y = ParseNumber(w[4]);
-        auto tolerance = w.size() == 6 ? ParseNumber(w[5]) : std::optional<double>(0.01);
+        auto x = ParseDecimal(w[3]);
+        auto y = ParseDecimal(w[4]);
+        auto tolerance = w.size() == 6 ? ParseDecimal(w[5]) : std::optional<double>(0.01);
         if (!x || !y || !tolerance) return std::string("expected numbers");
         const Vec3 p = node->localPosition;
         if (std::fabs(p.x - *x) <= *tolerance && std::fabs(p.y - *y) <= *tolerance) {

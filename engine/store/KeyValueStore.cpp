@@ -300,6 +300,7 @@ void KeyValueStore::Commit() {
             db.inTransaction = false;
             db.writeFailed = false;
             db.unsynced = db.writeAheadLog;
+            ++_commits;
             return;
         }
         const std::string reason = "cannot save (" + db.failure + "; then " + db.Message() + ")";
@@ -310,6 +311,7 @@ void KeyValueStore::Commit() {
     if (db.Exec("COMMIT")) {
         db.inTransaction = false;
         db.unsynced = db.writeAheadLog;
+        ++_commits;
         return;
     }
     const std::string reason = "cannot save (" + db.Message() + ")";

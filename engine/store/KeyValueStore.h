@@ -72,6 +72,9 @@ public:
     // Commits and syncs to permanent storage (focus loss, quit, the end of a
     // run). Throws StoreError.
     void Flush();
+    // Commits that wrote to the file so far; a copy of the file kept elsewhere
+    // (the browser's storage) is out of date when this moves.
+    std::uint64_t Commits() const { return _commits; }
 
     // Tables of other parts of the program may live in the same file when
     // their names start with this; any other table marks a foreign file.
@@ -98,6 +101,7 @@ private:
     std::map<std::string, Value, std::less<>> _values;
     std::unique_ptr<Database> _db;
     bool _memoryWrites = false;  // written while no file was open
+    std::uint64_t _commits = 0;
 };
 
 }  // namespace engine

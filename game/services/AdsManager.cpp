@@ -1,12 +1,12 @@
 #include "game/services/AdsManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <string>
 
 #include "engine/core/App.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "game/board/WoodConfig.h"
@@ -17,16 +17,6 @@
 #include "game/services/SimulatedAdNetwork.h"
 
 namespace Tessaroo {
-
-namespace {
-
-std::string NumberText(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
 
 AdsManager::AdsManager(engine::App& app) : _app(app) {}
 
@@ -269,10 +259,10 @@ void AdsManager::OnPaidEvent(AdFormat format, const AdValue& value) {
     const double amount = static_cast<double>(value.valueMicros) / 1000000.0;
     const char* precision = AdPrecisionName(value.precision);
     const char* formatName = AdFormatName(format);
-    _log.Debug("Ads paid " + NumberText(amount) + " " + precision + " " + formatName);
+    _log.Debug("Ads paid " + engine::DecimalText(amount) + " " + precision + " " + formatName);
     if (!_analytics) return;
     // The network's own currency is not reported: the revenue is always booked in dollars.
-    const AnalyticsParams params = {{"value", NumberText(amount)},
+    const AnalyticsParams params = {{"value", engine::DecimalText(amount)},
                                     {"currency", "USD"},
                                     {"precisionType", precision},
                                     {"AdFormat", formatName}};

@@ -119,6 +119,27 @@ TEST_F(KeyValueStoreTest, DestructorFlushes) {
     EXPECT_EQ(store.GetString("k"), "v");
 }
 
+// The browser build copies the file to its storage only when this moves.
+TEST_F(KeyValueStoreTest, CommitsCountOnlyFlushesThatWrote) {
+    KeyValueStore store;
+    store.SetInt("memory", 1);
+    store.Flush();
+    EXPECT_EQ(store.Commits(), 0u) << "no file open";
+    KeyValueStore opened;
+    opened.Open(file);
+    opened.Flush();
+    EXPECT_EQ(opened.Commits(), 0u) << "nothing written";
+    opened.SetInt("best", 10);
+    opened.Flush();
+    EXPECT_EQ(opened.Commits(), 1u);
+    opened.Flush();
+    EXPECT_EQ(opened.Commits(), 1u) << "a second flush with nothing new";
+    opened.DeleteKey("best");
+    opened.SetString("name", "oak");
+    opened.Flush();
+    EXPECT_EQ(opened.Commits(), 2u);
+}
+
 TEST_F(KeyValueStoreTest, AbandonKeepsOnlyTheLastFlush) {
     {
         KeyValueStore store;

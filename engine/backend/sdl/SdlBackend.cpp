@@ -242,7 +242,7 @@ bool SdlBackend::Pump(App& app) {
     // The frame that delivered the quit's focus loss has run.
     if (_quitting) return false;
     _inputThisFrame = false;
-    if (!_options.virtualClock) {
+    if (!_options.virtualClock && !_options.hostPaced) {
         const double wait = _pacer.WaitBefore(Now());
         const int milliseconds = static_cast<int>(wait * 1000);
         if (_pacer.Idle() && wait > 0) {
@@ -257,6 +257,11 @@ bool SdlBackend::Pump(App& app) {
     if (_quitRequested) BeginQuit(app);
     _step = _options.virtualClock ? _options.step : _pacer.BeginFrame(Now());
     return true;
+}
+
+bool SdlBackend::FrameDue() const {
+    if (!_pacer.Idle() || _quitRequested || _pacer.WaitBefore(Now()) <= 0) return true;
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 double SdlBackend::NextStep(App&) {

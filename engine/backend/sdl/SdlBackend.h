@@ -25,6 +25,9 @@ struct SdlOptions {
     bool virtualClock = false;
     double step = 1.0 / 60;
     bool hidden = false;
+    // Something else calls each frame at its own pace (a browser page's
+    // animation frame): Pump never waits; FrameDue says when to skip one.
+    bool hostPaced = false;
     bool vsync = true;
     std::string videoDriver;  // empty: SDL's choice (SDL_VIDEODRIVER still applies)
     std::string audioDriver;  // empty: SDL's choice; "none" opens no device
@@ -47,6 +50,9 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     bool Pump(App& app) override;
+    // For a host that paces the frames: false while idle until an event
+    // arrives or the idle wake-up is due, as the desktop loop would sleep.
+    bool FrameDue() const;
     double NextStep(App& app) override;
     void Present(App& app) override;
     bool Draws() const override { return true; }

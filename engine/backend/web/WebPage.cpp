@@ -1,0 +1,107 @@
+#include "engine/backend/web/WebPage.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/App.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+WebPage::WebPage(App& app, SdlBackend& window) : _app(app), _window(window) {
+    _persistedCommits = _app.Store().Commits();
+    // page.js finds the page through this when the page is hidden or shown.
+    EM_ASM({ Module.tessarooPage = $0; }, this);
+}
+
+void WebPage::Run() {
+    // 0: the browser's own rate (its animation frame); true: this call never returns.
+    emscripten_set_main_loop_arg(&WebPage::FrameThunk, this, 0, true);
+    std::abort();  // not reached: the call above unwinds to the browser
+}
+
+void WebPage::FrameThunk(void* page) {
+    static_cast<WebPage*>(page)->Frame();
+}
+
+void WebPage::Frame() {
+    // While nothing moves, frames run only as often as the desktop's idle loop wakes.
+    if (!_window.FrameDue()) return;
+    const double started = emscripten_get_now();
+    if (_app.QuitRequested() || !_window.Pump(_app)) {
+        Stop();
+        return;
+    }
+    _app.Frame(_window.NextStep(_app));
+    _window.Present(_app);
+    PersistIfSaved();
+    ReportScene();
+    EM_ASM(
+        {
+            if (Module.tessarooFrameTimed) Module.tessarooFrameTimed($0);
+        },
+        emscripten_get_now() - started);
+}
+
+void WebPage::Stop() {
+    // A quit the game asked for leaves as a closed window does: the round saves on focus loss.
+    if (_app.HasFocus()) _app.NotifyFocus(false);
+    try {
+        _app.Store().Flush();
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "tessaroo: progress not saved: %s\n", e.what());
+    }
+    PersistIfSaved();
+    emscripten_cancel_main_loop();
+    EM_ASM({
+        if (Module.tessarooStopped) Module.tessarooStopped();
+    });
+}
+
+void WebPage::Hidden() {
+    // The browser stops the animation frame now, and a closing page gets no
+    // more of them: the focus loss cannot wait for the next frame.
+    if (_app.HasFocus()) {
+        _app.NotifyFocus(false);
+        _focusTakenByHide = true;
+    }
+    PersistIfSaved();
+}
+
+void WebPage::Shown() {
+    if (_focusTakenByHide && !_app.HasFocus()) _app.NotifyFocus(true);
+    _focusTakenByHide = false;
+}
+
+void WebPage::PersistIfSaved() {
+    const std::uint64_t commits = _app.Store().Commits();
+    if (commits == _persistedCommits) return;
+    _persistedCommits = commits;
+    EM_ASM({ Module.tessarooPersist(); });
+}
+
+void WebPage::ReportScene() {
+    const std::string& scene = _app.Scenes().ActiveSceneName();
+    if (scene == _reportedScene) return;
+    _reportedScene = scene;
+    EM_ASM(
+        {
+            if (Module.tessarooSceneShown) Module.tessarooSceneShown(UTF8ToString($0));
+        },
+        scene.c_str());
+}
+
+}  // namespace engine
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tessaroo_page_hidden(engine::WebPage* page) {
+    if (page) page->Hidden();
+}
+EMSCRIPTEN_KEEPALIVE void tessaroo_page_shown(engine::WebPage* page) {
+    if (page) page->Shown();
+}
+}
