@@ -44,6 +44,22 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${WEB_HEADERS}")
-add_library(PkgConfig::STB INTERFACE IMPORTED)
-set_target_properties(PkgConfig::STB PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES "${WEB_HEADERS}/stb")
+# Debian links the desktop against its compiled libstb; here the same headers
+# are compiled once, with their implementations switched on.
+set(WEB_STB_SOURCE "${CMAKE_BINARY_DIR}/web-stb.c")
+file(WRITE "${WEB_STB_SOURCE}.new" [=[
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+]=])
+file(COPY_FILE "${WEB_STB_SOURCE}.new" "${WEB_STB_SOURCE}" ONLY_IF_DIFFERENT)
+add_library(tessaroo_stb STATIC "${WEB_STB_SOURCE}")
+target_include_directories(tessaroo_stb SYSTEM PUBLIC "${WEB_HEADERS}/stb")
+# Not our code: its warnings are not ours to fix.
+target_compile_options(tessaroo_stb PRIVATE -w)
+add_library(PkgConfig::STB ALIAS tessaroo_stb)

@@ -9,12 +9,14 @@ target_link_libraries(tessaroo PRIVATE tessaroo_web)
 target_compile_definitions(tessaroo PRIVATE TESSAROO_RESOURCE_DIR="/resources")
 
 # Fixed: memory shared with a worker slows every access from JavaScript once it may grow.
-set(TESSAROO_WEB_MEMORY_MB 128 CACHE STRING "The module's memory, in MiB")
+set(TESSAROO_WEB_MEMORY_MB 128)  # MiB
 set(WEB_LINK_FLAGS
   -sUSE_PTHREADS=1
   # The analytics check's worker starts at once instead of after the next frame.
   -sPTHREAD_POOL_SIZE=1
   -sINITIAL_MEMORY=${TESSAROO_WEB_MEMORY_MB}MB
+  # The shell stays as written (minifying it needs a tool Debian does not ship).
+  -sMINIFY_HTML=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
@@ -22,6 +24,10 @@ set(WEB_LINK_FLAGS
   "--shell-file=${WEB_SHELL_DIR}/shell.html"
   "--pre-js=${WEB_SHELL_DIR}/page.js")
 target_link_options(tessaroo PRIVATE ${WEB_LINK_FLAGS})
+# SDL's own JavaScript calls these, and emscripten adds them only when asked
+# (a raw flag: the names start with '$', which the options would escape).
+set_property(TARGET tessaroo APPEND_STRING PROPERTY LINK_FLAGS
+  " '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall'")
 set_target_properties(tessaroo PROPERTIES SUFFIX ".html"
   LINK_DEPENDS "${WEB_SHELL_DIR}/shell.html;${WEB_SHELL_DIR}/page.js")
 # A changed resource packs again.
