@@ -35,7 +35,7 @@ setup-web:
 
 web: setup-web
 	@deps=$$(scripts/web-deps) && emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
-	  -DCMAKE_BUILD_TYPE=Release -DTESSAROO_WEB_DEPS="$$deps" $(CMAKE_FLAGS) >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DTESSAROO_WEB_DEPS="$$deps" >/dev/null
 	@# Debian's acorn (for the -O2 link) is where Debian's node looks, not every node.
 	@NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} cmake --build $(WEB_BUILD) -j $(JOBS)
 

@@ -120,7 +120,7 @@ TEST_F(KeyValueStoreTest, DestructorFlushes) {
 }
 
 // The browser build copies the file to its storage only when this moves.
-TEST_F(KeyValueStoreTest, CommitsCountOnlyFlushesThatWrote) {
+TEST_F(KeyValueStoreTest, CommitsCountOnlyThoseThatWrote) {
     KeyValueStore store;
     store.SetInt("memory", 1);
     store.Flush();
@@ -136,6 +136,8 @@ TEST_F(KeyValueStoreTest, CommitsCountOnlyFlushesThatWrote) {
     EXPECT_EQ(opened.Commits(), 1u) << "a second flush with nothing new";
     opened.DeleteKey("best");
     opened.SetString("name", "oak");
+    opened.Commit();
+    EXPECT_EQ(opened.Commits(), 2u) << "a commit without the sync counts too";
     opened.Flush();
     EXPECT_EQ(opened.Commits(), 2u);
 }

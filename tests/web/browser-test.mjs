@@ -6,7 +6,7 @@
 // score are back. Screenshots and figures go into the shots folder.
 //   node tests/web/browser-test.mjs [BUILD_DIR] [SHOTS_DIR]
 // Exit status 0 passed, 1 failed, 77 skipped (no build, browser or client here).
-import { spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -18,8 +18,10 @@ const root = resolve(here, '..', '..');
 const build = resolve(process.argv[2] || join(root, 'build-web'));
 const shots = resolve(process.argv[3] || join(root, 'ci-logs'));
 const SKIPPED = 77;
-// The board picture may differ from the reference this much (RMSE, 0..1):
-// font hinting and colour rounding, not a missing or misplaced board.
+// The board and tray may differ from the reference picture this much (RMSE,
+// 0..1): colour rounding and the wood's grain under another renderer, not a
+// missing or misplaced board: one piece moved from the tray onto the board
+// measures 0.08, the loading screen 0.17.
 const BOARD_TOLERANCE = Number(process.env.TESSAROO_WEB_TOLERANCE || 0.04);
 const VIEWPORT = { width: 450, height: 800 };
 const ARGS = ['--seed', '1', '--set', 'NeedGuide=0'];
@@ -58,9 +60,17 @@ const check = (ok, what) => {
 };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// ImageMagick's root-mean-square difference of two pictures, 0 (same) to 1.
-function difference(a, b) {
-  const run = spawnSync('compare', ['-metric', 'RMSE', a, b, 'null:'], { encoding: 'utf8' });
+// ImageMagick's root-mean-square difference of two pictures, 0 (same) to 1,
+// within `area` ([x, y, w, h]) when given.
+function difference(a, b, area) {
+  const crop = (file) => {
+    if (!area) return file;
+    const out = join(profile, `crop-${Math.random().toString(36).slice(2)}.png`);
+    const [x, y, w, h] = area.map(Math.round);
+    execFileSync('convert', [file, '-crop', `${w}x${h}+${x}+${y}`, '+repage', out]);
+    return out;
+  };
+  const run = spawnSync('compare', ['-metric', 'RMSE', crop(a), crop(b), 'null:'], { encoding: 'utf8' });
   const m = /\(([0-9.e-]+)\)/.exec(run.stderr || '');
   if (!m) throw new Error(`compare failed: ${run.stderr || run.error}`);
   return Number(m[1]);
@@ -83,6 +93,17 @@ const summary = (values) => {
   const mean = values.reduce((s, v) => s + v, 0) / values.length;
   return { frames: values.length, meanMs: +mean.toFixed(3), medianMs: +at(0.5).toFixed(3), p95Ms: +at(0.95).toFixed(3) };
 };
+
+// The board and the tray: what a round is, without the buttons around it
+// that other features add.
+function playArea(layout) {
+  const rects = [...layout.cells, ...layout.tray];
+  const left = Math.min(...rects.map((r) => r[0]));
+  const top = Math.min(...rects.map((r) => r[1]));
+  const right = Math.max(...rects.map((r) => r[0] + r[2]));
+  const bottom = Math.max(...rects.map((r) => r[1] + r[3]));
+  return [left, top, right - left, bottom - top];
+}
 
 const server = await startServer(build, 0);
 const url = `http://127.0.0.1:${server.address().port}/?${ARGS.map((a) => `arg=${encodeURIComponent(a)}`).join('&')}`;
@@ -147,7 +168,7 @@ try {
     console.log(`wrote the reference picture ${reference}`);
   }
   if (existsSync(reference)) {
-    const boardDifference = difference(boardShot, reference);
+    const boardDifference = difference(boardShot, reference, playArea(state.layout));
     check(boardDifference <= BOARD_TOLERANCE,
       `the board looks like the reference (difference ${boardDifference.toFixed(4)}, at most ${BOARD_TOLERANCE})`);
   } else {
@@ -197,7 +218,7 @@ try {
   state = await waitForBoard();
   const reloadedShot = await shot('web-5-reloaded.png');
   check(state.score === scoreBefore, `after a reload the score is ${scoreBefore} again (shows ${JSON.stringify(state.score)})`);
-  const reloadDifference = difference(droppedShot, reloadedShot);
+  const reloadDifference = difference(droppedShot, reloadedShot, playArea(state.layout));
   check(reloadDifference <= BOARD_TOLERANCE,
     `after a reload the board and pieces are the same (difference ${reloadDifference.toFixed(4)})`);
   const saves = await page.evaluate(() => Module.tessaroo.saveErrors);
