@@ -592,7 +592,7 @@ void GameScene::SetSettingsEnabled(bool enabled) {
 }
 
 void GameScene::ShowSettingsView(bool /*isHome*/) {
-    if (isPlayChallengeAni) return;
+    if (IsPlayChallengeAni()) return;
     UIManager* ui = UIManager::Instance(App());
     if (!ui) return;
     App().Extension<SoundSink>().PlaySound(AudioIndex::ClickBtn);

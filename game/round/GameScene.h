@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ public:
     static constexpr double NEW_BEST_REWARD_DELAY = 1.5;
     static constexpr double AUTO_RATE_DELAY = 4.3;
     static constexpr double NEW_ANI_TIME = 4.0;
+    static constexpr double CHALLENGE_ANI_TIME = 2.4;
     static constexpr double GUIDE_COMPLETE_EXTRA = 0.5;
     static constexpr double GUIDE_COMPLETE_TIME = 2.5;
     static constexpr float GUIDE_STEP_DELAY = 2.0f;
@@ -190,13 +192,17 @@ public:
     bool NeedShowRecordBest() const override { return !isGotBest; }
     void SetGotBest() override { isGotBest = true; }
     void PlayNewRecordAni() override;
-    void PlayChallengeSuccessAni(float celebrateAt) override;
+    void SetPlayChallengeAni(bool playing) override { isPlayChallengeAni = playing; }
+    void PlayChallengeSuccessAni() override;
+    void ShowChallengeResult() override;
+    engine::Node* ChallengeCrown() override { return goChallengeCrown; }
     void AfterNewAniFinish();
     engine::Text* BestScoreText() override { return bestScoreText; }
     engine::Node* ActiveScoreNode() override;
     void AddPointProgress(int score) override;
 
-    bool IsPlayChallengeAni() const override { return isPlayChallengeAni; }
+    // Also true once a challenge is won: its pieces stay where they are.
+    bool IsPlayChallengeAni() const override { return isPlayChallengeAni || ChallengeWon(); }
     WoodBlock* GetBlock(int index) override;
 
     // The end of the round: 0.5 s after the evaluation that found it over
@@ -286,6 +292,8 @@ private:
     void PutEvent(const char* name, const char* key, const std::string& value);
     void PutEvent(const char* name, const AnalyticsParams& params);
     bool ChallengeWon() const;
+    // The interstitial under `label`, then `then` at the next tick after it closed.
+    void ShowInterstitialThen(const char* label, std::function<void()> then);
 
     // State of the round (process memory only).
     IncreaseScore* curScoreEffect = nullptr;

@@ -35,6 +35,7 @@ using RoundNodes::SetActive;
 namespace {
 
 constexpr const char* INTERSTITIAL_LABEL = "gameover_classic";
+constexpr const char* CHALLENGE_INTERSTITIAL_LABEL = "gameover_challenge";
 
 }  // namespace
 
@@ -183,19 +184,39 @@ void GameScene::AutoRate(int curScore, int bestScore) {
         ads.RequestInterstitial();
         return;
     }
-    PutEvent("interstitial", "interstital_request_success", INTERSTITIAL_LABEL);
+    ShowInterstitialThen(INTERSTITIAL_LABEL,
+                         [this, curScore, bestScore] { ShowGameOverView(curScore, bestScore); });
+}
+
+void GameScene::ShowInterstitialThen(const char* label, std::function<void()> then) {
+    PutEvent("interstitial", "interstital_request_success", label);
     std::weak_ptr<void> alive = GetNode()->LifeToken();
-    ads.ShowInterstitial([this, alive, curScore, bestScore] {
+    App().Extension<AdsManager>().ShowInterstitial([this, alive, label, then] {
         if (alive.expired()) return;
         // The close arrives from the ad; the chain goes on at the next tick.
         App().Tweens().DelayedCall(
             0.0f,
-            [this, curScore, bestScore] {
-                ShowGameOverView(curScore, bestScore);
-                PutEvent("interstitial", "interstital_show_success", INTERSTITIAL_LABEL);
+            [this, label, then] {
+                then();
+                PutEvent("interstitial", "interstital_show_success", label);
             },
             GetNode());
     });
+}
+
+// The result of a won challenge; no new interstitial is asked for here.
+void GameScene::ShowChallengeResult() {
+    UserData& data = Data();
+    const bool removed = data.HasRemoveAD();
+    if (!removed) PutEvent("interstitial", "interstital_request", CHALLENGE_INTERSTITIAL_LABEL);
+    // In a challenge round the result popup is the challenge result.
+    auto showResult = [this] { ShowGameOverView(GetCurScore(), _oldBestScore); };
+    if (removed || !App().Extension<AdsManager>().IsInterstitialLoaded()) {
+        showResult();
+    } else {
+        ShowInterstitialThen(CHALLENGE_INTERSTITIAL_LABEL, showResult);
+    }
+    data.SetChallengeFinishNum(data.ChallengeFinishNum() + 1);
 }
 
 void GameScene::ShowGameOverView(int curScore, int bestScore) {

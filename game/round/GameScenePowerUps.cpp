@@ -37,7 +37,7 @@ float HalfExtent(float head, float s) {
 }  // namespace
 
 void GameScene::OnRotateClick() {
-    if (checkGameOver() || isPlayChallengeAni) return;
+    if (checkGameOver() || IsPlayChallengeAni()) return;
     App().Extension<SoundSink>().PlaySound(AudioIndex::ClickBtn);
     UserData& data = Data();
     if (data.ProRotate() <= 0 && data.Gold() < WoodConfig::PRO_ROTATE_PRICE) {

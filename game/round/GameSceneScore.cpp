@@ -18,6 +18,7 @@
 #include "game/round/FloatingEffect.h"
 #include "game/round/GameScene.h"
 #include "game/round/IncreaseScore.h"
+#include "game/round/NewRecordAni.h"
 #include "game/round/RoundLinks.h"
 #include "game/round/RoundNodes.h"
 #include "game/round/SavedRound.h"
@@ -141,9 +142,16 @@ void GameScene::AfterNewAniFinish() {
     isPlayChallengeAni = false;
 }
 
-// The challenge celebration belongs to the challenge round; a classic
-// scene keeps pieces usable.
-void GameScene::PlayChallengeSuccessAni(float /*celebrateAt*/) {}
+void GameScene::PlayChallengeSuccessAni() {
+    isPlayChallengeAni = true;
+    CancelInvoke("AfterNewAniFinish");
+    if (newRecordAni) {
+        SetActive(newRecordAni->GetNode(), true);
+        newRecordAni->Play(NewRecordAni::STATE_NICE_WORK);
+    }
+    Invoke("AfterNewAniFinish", CHALLENGE_ANI_TIME);
+    App().Extension<SoundSink>().PlaySound(AudioIndex::NewRecord);
+}
 
 // Coins
 

@@ -12,6 +12,8 @@
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/IScoreRound.h"
+#include "game/round/RoundLinks.h"
+#include "game/services/AnalyticsServices.h"
 #include "game/util/SaturatingAdd.h"
 #include "game/util/SoundSink.h"
 #include "game/util/TextEntries.h"
@@ -43,7 +45,14 @@ void IncreaseScore::InitScore() {
     _bestScore = data.ClassicBestScore();
     const bool challenge = _round && _round->GetGameType() == WoodConfig::GameType::Challenge;
     _targetScore = challenge ? 0 : data.ClassicCurScore();
+    _goalReached = false;
     if (engine::Text* text = ScoreText()) text->text = std::to_string(_targetScore);
+}
+
+void IncreaseScore::SetCurScore(int score) {
+    StopCountUp();
+    _targetScore = score;
+    if (engine::Text* text = ScoreText()) text->text = std::to_string(score);
 }
 
 int IncreaseScore::ShownScore() {
@@ -91,9 +100,11 @@ void IncreaseScore::AddScore(int score) {
                 });
             }
         }
-        if (type == WoodConfig::GameType::Challenge &&
+        // Tested on every addition, but a round is won once: a later drop
+        // must not celebrate, count or close the door a second time.
+        if (type == WoodConfig::GameType::Challenge && !_goalReached &&
             _targetScore >= app.Extension<WoodConfig>().CHALLENGE_SCORE_NEED) {
-            _round->PlayChallengeSuccessAni(static_cast<float>(celebrateAt));
+            ReachChallengeGoal(celebrateAt);
         }
     }
 
@@ -102,6 +113,62 @@ void IncreaseScore::AddScore(int score) {
     _scoreTweener = app.Tweens().Number(
         from, static_cast<float>(_targetScore), small ? SHORT_COUNT_UP : LONG_COUNT_UP,
         [this](float value) { ShowCount(value); }, GetNode());
+}
+
+void IncreaseScore::ReachChallengeGoal(double celebrateAt) {
+    engine::App& app = GetApp();
+    UserData& data = app.Extension<UserData>();
+    _goalReached = true;
+    _round->SetPlayChallengeAni(true);
+    Invoke(CHALLENGE_CELEBRATE_CALL, celebrateAt, [this] {
+        if (_round) _round->PlayChallengeSuccessAni();
+    });
+    Invoke(CHALLENGE_CLOSE_CALL, celebrateAt + CHALLENGE_CLOSE_AFTER, [this] { CloseChallenge(); });
+    if (AnalyticsServices* services = AnalyticsServices::Find(app)) {
+        services->Events().PutEvent(
+            "challenge_win",
+            AnalyticsParams{{"challenge_round", std::to_string(data.RoundChallengeSuc())},
+                            {"score", std::to_string(_targetScore / 100)}});
+    }
+    data.SetRoundChallengeSuc(data.RoundChallengeSuc() + 1);
+    data.SetTodayPlayCount(data.TodayPlayCount() + 1);
+}
+
+void IncreaseScore::CloseChallenge() {
+    if (!_round) return;
+    _round->CloseDoor();
+    if (SaveChallengeData()) {
+        ShowDateCrownAni();
+    } else {
+        ShowChallengeResult();
+    }
+}
+
+bool IncreaseScore::SaveChallengeData() {
+    engine::App& app = GetApp();
+    const auto& record = app.Extension<RoundLinks>().recordChallengeWin;
+    return record && record(app.Extension<WoodConfig>().Challenge_Date);
+}
+
+void IncreaseScore::ShowDateCrownAni() {
+    engine::App& app = GetApp();
+    const auto& show = app.Extension<RoundLinks>().showDateCrownAni;
+    engine::Node* crown = _round ? _round->ChallengeCrown() : nullptr;
+    // Without a calendar to fly into, the win goes on to its result.
+    if (!show || !crown) {
+        ShowChallengeResult();
+        return;
+    }
+    crown->SetActive(true);
+    if (engine::Node* mask = crown->Find("Mask")) {
+        app.Tweens().Kill(mask);
+        app.Tweens().Fade(mask, CROWN_MASK_ALPHA, CROWN_MASK_TIME);
+    }
+    show(crown);
+}
+
+void IncreaseScore::ShowChallengeResult() {
+    if (_round) _round->ShowChallengeResult();
 }
 
 }  // namespace Tessaroo

@@ -23,6 +23,11 @@ public:
     static constexpr double SHORT_CELEBRATE = 0.5;  // seconds after a small addition
     static constexpr double LONG_CELEBRATE = 1.0;   // seconds after a large one
     static constexpr const char* CELEBRATE_CALL = "PlayNewRecord";
+    static constexpr const char* CHALLENGE_CELEBRATE_CALL = "PlayChallengeSuccess";
+    static constexpr const char* CHALLENGE_CLOSE_CALL = "CloseChallenge";
+    static constexpr double CHALLENGE_CLOSE_AFTER = 2.0;  // seconds after the celebration
+    static constexpr float CROWN_MASK_ALPHA = 0.8f;
+    static constexpr float CROWN_MASK_TIME = 0.3f;
 
     // The controller it reports to; not owned. Without one it only counts.
     void SetRound(IScoreRound* round) { _round = round; }
@@ -31,6 +36,17 @@ public:
     void InitScore();
     void AddScore(int score);
     int GetCurScore() const { return _targetScore; }
+    // Puts the round at a score, shown at once (a scenario's set-up).
+    void SetCurScore(int score);
+
+    // A won challenge day: true when its crown is new (the month record
+    // then waits for the calendar's crown flight to be written).
+    bool SaveChallengeData();
+    // The calendar opens in its crown-collection mode over the darkened round.
+    void ShowDateCrownAni();
+    void ShowChallengeResult();
+    // The goal of this round's challenge has been reached.
+    bool ChallengeGoalReached() const { return _goalReached; }
 
     // The best as it was at the last InitScore.
     int BestScore() const { return _bestScore; }
@@ -44,11 +60,14 @@ private:
     int ShownScore();
     void ShowCount(float value);
     void StopCountUp();
+    void ReachChallengeGoal(double celebrateAt);
+    void CloseChallenge();
 
     engine::Text* _scoreTxt = nullptr;
     IScoreRound* _round = nullptr;
     int _targetScore = 0;
     int _bestScore = 0;
+    bool _goalReached = false;
     engine::TweenPtr _scoreTweener;
 };
 

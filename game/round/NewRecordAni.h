@@ -9,6 +9,7 @@ namespace Tessaroo {
 class NewRecordAni : public engine::Behaviour {
 public:
     static constexpr const char* STATE_NEW_BEST = "NewBest";
+    static constexpr const char* STATE_NICE_WORK = "NiceWork";
 
     NewRecordAni();
 

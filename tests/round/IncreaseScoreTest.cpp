@@ -191,19 +191,72 @@ TEST(IncreaseScoreTest, TheTutorialCountsUpWithoutPointsTaskOrCelebration) {
     EXPECT_EQ(t.Data().TodayPlayScore(), 63);
 }
 
-TEST(IncreaseScoreTest, AChallengeCelebratesItsGoalOnEveryAdditionAtOrAboveIt) {
+// The goal is tested on every addition; the points of the drop that reaches
+// it decide when the celebration plays (0.5 s up to 30 points, else 1 s)
+// and the door shuts 2 s after that.
+struct GoalCase {
+    int before;
+    int added;
+    double celebrateAfter;
+    double closeAfter;
+};
+
+class ChallengeGoalTest : public ::testing::TestWithParam<GoalCase> {};
+
+TEST_P(ChallengeGoalTest, TheDropThatReachesTheGoalCelebratesThenClosesTheDoorOnce) {
+    const GoalCase c = GetParam();
+    Counter t(100, 300);
+    t.round.type = WoodConfig::GameType::Challenge;
+    t.Data().SetRoundChallengeSuc(3);
+    t.Data().SetTodayPlayCount(4);
+    t.counter->InitScore();
+    t.counter->AddScore(c.before);
+    EXPECT_FALSE(t.round.playChallengeAni);
+    const double dropAt = t.Now();
+    t.counter->AddScore(c.added);
+    EXPECT_TRUE(t.round.playChallengeAni) << "pieces are held at once";
+    EXPECT_TRUE(t.counter->ChallengeGoalReached());
+    EXPECT_EQ(t.Data().RoundChallengeSuc(), 4);
+    EXPECT_EQ(t.Data().TodayPlayCount(), 5);
+    // A later addition (nothing should allow one) counts nothing again.
+    t.counter->AddScore(5);
+    t.RunFor(c.closeAfter + 0.5);
+    ASSERT_EQ(t.round.challengeCelebrateAt.size(), 1u);
+    EXPECT_NEAR(t.round.challengeCelebrateAt[0] - dropAt, c.celebrateAfter, STEP + 1e-9);
+    ASSERT_EQ(t.round.closeDoorAt.size(), 1u);
+    EXPECT_NEAR(t.round.closeDoorAt[0] - dropAt, c.closeAfter, STEP + 1e-9);
+    // No calendar linked: the result follows the door at once.
+    ASSERT_EQ(t.round.resultAt.size(), 1u);
+    EXPECT_DOUBLE_EQ(t.round.resultAt[0], t.round.closeDoorAt[0]);
+    EXPECT_EQ(t.Data().RoundChallengeSuc(), 4);
+    EXPECT_EQ(t.Data().TodayPlayCount(), 5);
+    EXPECT_TRUE(t.round.points.empty()) << "the points task is classic only";
+    EXPECT_FALSE(t.round.gotBest) << "a challenge has no new best";
+    EXPECT_EQ(t.NewRecordSounds(), 0) << "the round plays the celebration's sound";
+}
+
+INSTANTIATE_TEST_SUITE_P(Goal600, ChallengeGoalTest,
+                         ::testing::Values(GoalCase{580, 34, 1.0, 3.0}, GoalCase{590, 13, 0.5, 2.5},
+                                           GoalCase{570, 30, 0.5, 2.5}, GoalCase{569, 31, 1.0, 3.0},
+                                           GoalCase{0, 613, 1.0, 3.0}));
+
+TEST(IncreaseScoreTest, AChallengeBelowItsGoalOrANewRoundStartsNothing) {
     Counter t(100, 300);
     t.round.type = WoodConfig::GameType::Challenge;
     t.counter->InitScore();
-    t.counter->AddScore(570);
+    t.counter->AddScore(599);
+    t.RunFor(4.0);
+    EXPECT_FALSE(t.round.playChallengeAni);
     EXPECT_TRUE(t.round.challengeCelebrateAt.empty());
-    t.counter->AddScore(30);  // exactly the goal of 600
-    t.counter->AddScore(213);
-    EXPECT_EQ(t.round.challengeCelebrateAt, (std::vector<float>{0.5f, 1.0f}));
-    t.RunFor(1.5);
-    EXPECT_TRUE(t.round.points.empty()) << "the points task is classic only";
-    EXPECT_FALSE(t.round.gotBest) << "a challenge has no new best";
-    EXPECT_EQ(t.NewRecordSounds(), 0);
+    EXPECT_EQ(t.Data().RoundChallengeSuc(), 1);
+
+    // A replayed round can be won again.
+    t.counter->InitScore();
+    EXPECT_FALSE(t.counter->ChallengeGoalReached());
+    t.counter->AddScore(600);
+    t.RunFor(3.0);
+    EXPECT_EQ(t.round.challengeCelebrateAt.size(), 1u);
+    EXPECT_EQ(t.Data().RoundChallengeSuc(), 2);
 }
 
 TEST(IncreaseScoreTest, TheBestTextFollowsTheScoreOnceTheStoredBestIsPassed) {

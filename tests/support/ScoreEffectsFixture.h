@@ -26,7 +26,11 @@ public:
     bool guide = false;
     bool gotBest = false;
     std::vector<double> newRecordAniAt;  // clock times of PlayNewRecordAni
-    std::vector<float> challengeCelebrateAt;
+    bool playChallengeAni = false;
+    std::vector<double> challengeCelebrateAt;  // clock times of PlayChallengeSuccessAni
+    std::vector<double> closeDoorAt;
+    std::vector<double> resultAt;
+    engine::Node* crown = nullptr;
     std::vector<int> points;
     engine::Text* bestText = nullptr;
     engine::Node* scoreNode = nullptr;
@@ -37,9 +41,12 @@ public:
     bool NeedShowRecordBest() const override { return !gotBest; }
     void SetGotBest() override { gotBest = true; }
     void PlayNewRecordAni() override { newRecordAniAt.push_back(app->GetClock().Time()); }
-    void PlayChallengeSuccessAni(float celebrateAt) override {
-        challengeCelebrateAt.push_back(celebrateAt);
-    }
+    void SetPlayChallengeAni(bool playing) override { playChallengeAni = playing; }
+    void PlayChallengeSuccessAni() override { challengeCelebrateAt.push_back(Now()); }
+    void CloseDoor() override { closeDoorAt.push_back(Now()); }
+    void ShowChallengeResult() override { resultAt.push_back(Now()); }
+    engine::Node* ChallengeCrown() override { return crown; }
+    double Now() const { return app->GetClock().Time(); }
     engine::Text* BestScoreText() override { return bestText; }
     engine::Node* ActiveScoreNode() override { return scoreNode; }
     void AddPointProgress(int score) override { points.push_back(score); }
