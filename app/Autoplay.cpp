@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <chrono>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "game/board/WoodBlock.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/GameScene.h"
+#include "game/services/AnalyticsServices.h"
 #include "game/tutorial/GuideManager.h"
 
 namespace Tessaroo {
@@ -28,6 +30,7 @@ constexpr int LIFT_FRAMES = 12;  // the lift takes its action time before the ai
 constexpr int AIM_STEPS = 4;
 constexpr int SETTLE_FRAMES = 30;
 constexpr float AIM_TOLERANCE = 2.0f;  // pixels
+constexpr std::chrono::milliseconds ANALYTICS_WAIT{5000};
 
 }  // namespace
 
@@ -63,6 +66,14 @@ void Autoplay::Step() {
             break;
     }
     if (_app.Scenes().IsLoading()) return;
+    // The analytics file holds every round's end only once the service is
+    // known to work; on the virtual clock the bot would outrun its check.
+    if (!_analyticsReady) {
+        if (AnalyticsServices* services = AnalyticsServices::Find(_app)) {
+            services->AwaitDependencyCheck(ANALYTICS_WAIT);
+            _analyticsReady = true;
+        }
+    }
     const std::string& scene = _app.Scenes().ActiveSceneName();
     if (scene == "Home") {
         if (_pending) {

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
+#include "engine/scenario/ScenarioHooks.h"
 #include "engine/scenario/ScenarioKnobs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
@@ -147,6 +148,9 @@ std::optional<std::string> ScenarioRunner::RunStep(const ScenarioStep& step) {
         if (_backend.SaveScreenshot(_app, file)) return std::nullopt;
         return "could not write " + file.string();
     }
+    if (auto* hook = ScenarioHooks::Find(_app.Extension<ScenarioHooks>().steps, kind)) {
+        return (*hook)({w.begin() + 1, w.end()});
+    }
     return "unknown step '" + kind + "'";
 }
 
@@ -245,6 +249,9 @@ std::optional<std::string> ScenarioRunner::ExpectStep(const ScenarioStep& step) 
     if (what == "nokey") {
         if (!_app.Store().HasKey(w[2])) return std::nullopt;
         return "the key " + w[2] + " is stored";
+    }
+    if (auto* hook = ScenarioHooks::Find(_app.Extension<ScenarioHooks>().expectations, what)) {
+        return (*hook)({w.begin() + 2, w.end()});
     }
     Node* node = _app.FindNode(w[2]);
     if (!node) return "no node at path " + Quote(w[2]);

@@ -1,5 +1,7 @@
 #include "game/services/AnalyticsServices.h"
 
+#include <thread>
+
 #include <utility>
 
 #include "engine/core/App.h"
@@ -63,6 +65,17 @@ AnalyticsServices& AnalyticsServices::Create(engine::App& app,
 AnalyticsServices* AnalyticsServices::Find(engine::App& app) {
     if (!app.HasExtension<AnalyticsServicesSlot>()) return nullptr;
     return app.Extension<AnalyticsServicesSlot>().services.get();
+}
+
+bool AnalyticsServices::AwaitDependencyCheck(std::chrono::milliseconds limit) {
+    _check.CompleteNow();
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (_remoteConfigCtr.dependencyStatus() == DependencyCheck::UNAVAILABLE_OTHER) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Pump();
+    }
+    return true;
 }
 
 void AnalyticsServices::StartAttribution() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -43,12 +44,18 @@ public:
     AnalyticsEvents& Events() { return _events; }
     // The raw event log, for callers that report outside the held queue (ad revenue).
     AnalyticsSink& Sink() { return _sink; }
+    // The local event log, one JSON object a line.
+    const std::filesystem::path& EventFile() const { return _sink.File(); }
     RemoteConfigCtr& RemoteConfig() { return _remoteConfigCtr; }
     LocalRemoteConfig& RemoteValues() { return _remote; }
     InstallAttribution& Attribution() { return _attribution; }
     SimulatedDependencyCheck& Check() { return _check; }
     // Runs what other threads handed over; the frame loop calls it.
     void Pump() { _mainThread.RunPending(); }
+    // Cuts the dependency check short and waits for its answer (real time,
+    // at most `limit`), so a run on the virtual clock loses no event to the
+    // check's delay. True once it has answered.
+    bool AwaitDependencyCheck(std::chrono::milliseconds limit);
 
     static constexpr const char* REMOTE_CONFIG_FILE = "remote_config.json";
     static constexpr const char* ATTRIBUTION_CALLBACK_OBJECT = "AttributionCallbacks";

@@ -5,6 +5,8 @@
 #include "game/challenge/ChallengeComponents.h"
 #include "game/rewards/CoinAnimation.h"
 #include "game/round/RoundLinks.h"
+#include "game/round/RoundScenarioSteps.h"
+#include "game/services/AnalyticsScenarioChecks.h"
 #include "game/services/GameServicesLinks.h"
 #include "game/services/ShopLinks.h"
 #include "game/shell/RateManager.h"
@@ -20,6 +22,8 @@ void LinkGameSubsystems(engine::App& app) {
     LinkGameServices(app);
     LinkShop(app);
     LinkChallenge(app);
+    AddRoundScenarioSteps(app);
+    AddAnalyticsScenarioChecks(app);
 }
 
 }  // namespace Tessaroo

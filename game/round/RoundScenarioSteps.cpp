@@ -1,0 +1,204 @@
+#include "game/round/RoundScenarioSteps.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/scenario/ScenarioHooks.h"
+#include "engine/scene/SceneManager.h"
+#include "game/board/BlockBoard.h"
+#include "game/board/GridPool.h"
+#include "game/board/WoodBlock.h"
+#include "game/board/WoodConfig.h"
+#include "game/board/WoodGrid.h"
+#include "game/playerdata/DateText.h"
+#include "game/round/GameScene.h"
+#include "game/round/IncreaseScore.h"
+#include "game/util/TextEntries.h"
+
+namespace Tessaroo {
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Result = std::optional<std::string>;
+
+constexpr const char* GAME_SCENE = "Game";
+
+// The ice state a board letter stands for; nothing for a letter that is no cell.
+std::optional<int> CellIce(char letter) {
+    switch (letter) {
+        case 'o': return 0;
+        case 'h': return 1;
+        case 'f': return 2;
+        default: return std::nullopt;
+    }
+}
+
+Result LoadRound(engine::App& app, WoodConfig::GameType type, const std::string& date) {
+    WoodConfig& config = app.Extension<WoodConfig>();
+    config.mGameType = type;
+    if (type == WoodConfig::GameType::Challenge) config.Challenge_Date = date;
+    app.Scenes().LoadScene(GAME_SCENE);
+    return std::nullopt;
+}
+
+// Eight rows of eight board letters joined by "/", or what is wrong with the text.
+Result ParseRows(const std::string& rows, std::vector<std::string>& lines) {
+    std::string line;
+    for (char c : rows + "/") {
+        if (c != '/') {
+            line += c;
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+    }
+    if (lines.size() != Globals::ROW) return std::string("expected 8 rows joined by /");
+    for (const std::string& row : lines) {
+        if (row.size() != Globals::COL) return "a row of " + std::to_string(row.size()) + ", not 8";
+        for (char c : row) {
+            if (c != '.' && !CellIce(c)) return "unknown cell '" + std::string(1, c) + "'";
+        }
+    }
+    return std::nullopt;
+}
+
+char LetterAt(const std::vector<std::string>& lines, int row, int col) {
+    return lines[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+// The letter a board cell shows: its ice as the player sees it.
+char ShownLetter(const WoodGrid* grid) {
+    if (!grid) return '.';
+    if (grid->imgIceAll && grid->imgIceAll->ActiveInHierarchy()) return 'f';
+    if (grid->imgIceHalf && grid->imgIceHalf->ActiveInHierarchy()) return 'h';
+    return 'o';
+}
+
+Result SetBoard(engine::App& app, GameScene& round, const std::string& rows) {
+    BlockBoard* board = round.blockBoard;
+    GridPool* pool = GridPool::Instance(app);
+    if (!board || !pool) return std::string("the round has no board or no cell pool");
+    std::vector<std::string> lines;
+    if (auto error = ParseRows(rows, lines)) return error;
+    board->ClearBoard();
+    for (int i = 0; i < Globals::ROW; ++i) {
+        for (int j = 0; j < Globals::COL; ++j) {
+            const auto ice = CellIce(LetterAt(lines, i, j));
+            if (!ice) continue;
+            WoodGrid* grid = pool->Get();
+            if (!grid) return std::string("the cell pool is empty");
+            board->PutGrid({i, j}, grid);
+            if (*ice > 0) grid->SetIceState(*ice);
+        }
+    }
+    return std::nullopt;
+}
+
+Result ExpectBoard(engine::App& app, const Args& args) {
+    if (args.size() != 1) return std::string("expected 'expect board ROW/ROW/...'");
+    std::vector<std::string> lines;
+    if (auto error = ParseRows(args[0], lines)) return error;
+    GameScene* round = GameScene::instance(app);
+    if (!round || !round->blockBoard) return std::string("no round is running");
+    std::string shown;
+    bool same = true;
+    for (int i = 0; i < Globals::ROW; ++i) {
+        if (i > 0) shown += '/';
+        for (int j = 0; j < Globals::COL; ++j) {
+            const char letter = ShownLetter(round->blockBoard->GetGrid({i, j}));
+            shown += letter;
+            same = same && letter == LetterAt(lines, i, j);
+        }
+    }
+    if (same) return std::nullopt;
+    return "the board shows " + shown;
+}
+
+Result SetPieces(GameScene& round, const std::string& list) {
+    std::vector<int> types;
+    std::string entry;
+    for (char c : list + ",") {
+        if (c != ',') {
+            entry += c;
+            continue;
+        }
+        const auto type = TextEntries::ParseInt(entry);
+        if (!type) return "not a piece type: '" + entry + "'";
+        types.push_back(*type);
+        entry.clear();
+    }
+    if (types.size() != GameScene::HOLDER_COUNT) return std::string("expected four types");
+    for (int i = 0; i < GameScene::HOLDER_COUNT; ++i) {
+        WoodBlock* block = round.GetBlock(i);
+        if (!block) return std::string("the round has no holder ") + std::to_string(i);
+        block->DeleteGrids();
+        block->ClearBlock();
+        block->SetIndex(i);
+        const int type = types[static_cast<std::size_t>(i)];
+        if (type >= 0) block->CreateNext(false, type, "");
+    }
+    return std::nullopt;
+}
+
+Result RoundStep(engine::App& app, const Args& args) {
+    if (args.empty()) return std::string("expected 'round WHAT ...'");
+    const std::string& what = args[0];
+    if (what == "challenge") {
+        if (args.size() != 2 || !DateText::IsValid(args[1])) {
+            return std::string("expected 'round challenge M/D/YYYY'");
+        }
+        return LoadRound(app, WoodConfig::GameType::Challenge, args[1]);
+    }
+    if (what == "classic") {
+        if (args.size() != 1) return std::string("expected 'round classic'");
+        return LoadRound(app, WoodConfig::GameType::Default, "");
+    }
+    GameScene* round = GameScene::instance(app);
+    if (!round) return std::string("no round is running");
+    if (args.size() != 2) return "expected 'round " + what + " VALUE'";
+    if (what == "score") {
+        const auto score = TextEntries::ParseInt(args[1]);
+        if (!score || *score < 0 || !round->CurScoreEffect()) return std::string("expected a score");
+        round->CurScoreEffect()->SetCurScore(*score);
+        return std::nullopt;
+    }
+    if (what == "board") return SetBoard(app, *round, args[1]);
+    if (what == "pieces") return SetPieces(*round, args[1]);
+    return "unknown round step '" + what + "'";
+}
+
+Result ExpectIce(engine::App& app, const Args& args) {
+    if (args.size() != 2) return std::string("expected 'expect ice FULL HALF'");
+    const auto full = TextEntries::ParseInt(args[0]);
+    const auto half = TextEntries::ParseInt(args[1]);
+    if (!full || !half) return std::string("expected two numbers");
+    GameScene* round = GameScene::instance(app);
+    if (!round || !round->blockBoard) return std::string("no round is running");
+    int shownFull = 0;
+    int shownHalf = 0;
+    for (const auto& row : round->blockBoard->GetGridList()) {
+        for (const WoodGrid* grid : row) {
+            const char letter = ShownLetter(grid);
+            shownFull += letter == 'f';
+            shownHalf += letter == 'h';
+        }
+    }
+    if (shownFull == *full && shownHalf == *half) return std::nullopt;
+    return "the board shows " + std::to_string(shownFull) + " full and " +
+           std::to_string(shownHalf) + " half ice";
+}
+
+}  // namespace
+
+void AddRoundScenarioSteps(engine::App& app) {
+    engine::ScenarioHooks& hooks = app.Extension<engine::ScenarioHooks>();
+    hooks.steps["round"] = [&app](const Args& args) { return RoundStep(app, args); };
+    hooks.expectations["ice"] = [&app](const Args& args) { return ExpectIce(app, args); };
+    hooks.expectations["board"] = [&app](const Args& args) { return ExpectBoard(app, args); };
+}
+
+}  // namespace Tessaroo
