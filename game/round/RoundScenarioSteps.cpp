@@ -30,10 +30,14 @@ constexpr const char* GAME_SCENE = "Game";
 // The ice state a board letter stands for; nothing for a letter that is no cell.
 std::optional<int> CellIce(char letter) {
     switch (letter) {
-        case 'o': return 0;
-        case 'h': return 1;
-        case 'f': return 2;
-        default: return std::nullopt;
+        case 'o':
+            return 0;
+        case 'h':
+            return 1;
+        case 'f':
+            return 2;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -162,7 +166,8 @@ Result RoundStep(engine::App& app, const Args& args) {
     if (args.size() != 2) return "expected 'round " + what + " VALUE'";
     if (what == "score") {
         const auto score = TextEntries::ParseInt(args[1]);
-        if (!score || *score < 0 || !round->CurScoreEffect()) return std::string("expected a score");
+        if (!score || *score < 0 || !round->CurScoreEffect())
+            return std::string("expected a score");
         round->CurScoreEffect()->SetCurScore(*score);
         return std::nullopt;
     }
