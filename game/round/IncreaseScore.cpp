@@ -10,6 +10,7 @@
 #include "engine/render/Text.h"
 #include "engine/tween/TweenManager.h"
 #include "game/board/WoodConfig.h"
+#include "game/challenge/TrophyConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/IScoreRound.h"
 #include "game/round/RoundLinks.h"
@@ -145,9 +146,7 @@ void IncreaseScore::CloseChallenge() {
 }
 
 bool IncreaseScore::SaveChallengeData() {
-    engine::App& app = GetApp();
-    const auto& record = app.Extension<RoundLinks>().recordChallengeWin;
-    return record && record(app.Extension<WoodConfig>().Challenge_Date);
+    return TrophyConfig::Instance(GetApp()).SaveChallengeData();
 }
 
 void IncreaseScore::ShowDateCrownAni() {

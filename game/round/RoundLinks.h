@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "engine/core/Math.h"
 
@@ -37,9 +36,6 @@ struct RoundLinks {
     // Flying reward icons: kind 0 coins, from a point to a node, `count` icons.
     std::function<void(int type, engine::Vec3 from, engine::Node* to, int count)> playCoinAnimation;
     std::function<void()> checkTrophyData;
-    // The challenge records: a won day (month/day/year) gets its crown; true
-    // when the crown is new and its month record now waits to be written.
-    std::function<bool(const std::string& date)> recordChallengeWin;
     // The calendar in its crown-collection mode; it flies `crown` into the
     // day and asks the round for the challenge result at the end.
     std::function<void(engine::Node* crown)> showDateCrownAni;

@@ -60,7 +60,7 @@ struct Cursor {
 };
 
 Result ExpectEvent(engine::App& app, Cursor& cursor, const Args& args) {
-    if (args.empty()) return std::string("expected 'expect event NAME [KEY=VALUE]...'");
+    if (args.empty()) return std::string("expected 'expect analytics NAME [KEY=VALUE]...'");
     if (!AnalyticsServices::Find(app)) return std::string("no analytics (start in Loading)");
     std::string wanted = args[0];
     for (std::size_t i = 1; i < args.size(); ++i) wanted += " " + args[i];
@@ -75,7 +75,7 @@ Result ExpectEvent(engine::App& app, Cursor& cursor, const Args& args) {
 }
 
 Result ExpectNoEvent(engine::App& app, const Cursor& cursor, const Args& args) {
-    if (args.size() != 1) return std::string("expected 'expect noevent NAME'");
+    if (args.size() != 1) return std::string("expected 'expect noanalytics NAME'");
     const std::vector<std::string> events = ReadEvents(app);
     for (std::size_t i = cursor.next; i < events.size(); ++i) {
         if (NameOf(events[i]) == args[0]) return "sent: " + events[i];
@@ -102,10 +102,10 @@ void AddAnalyticsScenarioChecks(engine::App& app) {
     auto cursor = std::make_shared<Cursor>();
     engine::ScenarioHooks& hooks = app.Extension<engine::ScenarioHooks>();
     hooks.steps["analytics"] = [&app](const Args& args) { return AnalyticsStep(app, args); };
-    hooks.expectations["event"] = [&app, cursor](const Args& args) {
+    hooks.expectations["analytics"] = [&app, cursor](const Args& args) {
         return ExpectEvent(app, *cursor, args);
     };
-    hooks.expectations["noevent"] = [&app, cursor](const Args& args) {
+    hooks.expectations["noanalytics"] = [&app, cursor](const Args& args) {
         return ExpectNoEvent(app, *cursor, args);
     };
 }
