@@ -15,6 +15,7 @@
 #include "game/board/BoardMask.h"
 #include "game/board/Globals.h"
 #include "game/board/WoodBlock.h"
+#include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/GameScene.h"
 #include "game/services/AnalyticsServices.h"
@@ -34,7 +35,7 @@ constexpr std::chrono::milliseconds ANALYTICS_WAIT{5000};
 
 }  // namespace
 
-Autoplay::Autoplay(engine::App& app) : _app(app) {}
+Autoplay::Autoplay(engine::App& app, bool challenge) : _app(app), _challenge(challenge) {}
 
 std::optional<Autoplay::RoundReport> Autoplay::TakeReport() {
     return std::exchange(_ready, std::nullopt);
@@ -81,12 +82,52 @@ void Autoplay::Step() {
             _ready = std::exchange(_pending, std::nullopt);
             ++_roundsDone;
         }
-        if (_phase == Phase::Idle && TapOperation("OnPlayClick")) _idleFrames = 0;
+        if (_phase == Phase::Idle) StepHome();
         return;
     }
     GameScene* round = GameScene::instance(_app);
     if (scene != "Game" || !round) return;
+    if (_challenge && !ChallengeRound() && !_app.Extension<UserData>().NeedShowGuide()) {
+        // A launch lands in a classic round: the settings popup's home leads to the calendar.
+        if (_phase == Phase::Idle && !TapOperation("OnHome")) TapOperation("ShowSettingsView");
+        return;
+    }
+    if (_challenge && ChallengeRound() && _phase == Phase::Idle && EndChallenge(*round)) return;
     PlayRound(*round);
+}
+
+void Autoplay::StepHome() {
+    if (!_challenge) {
+        if (TapOperation("OnPlayClick")) _idleFrames = 0;
+        return;
+    }
+    // The calendar opens on the latest playable day without a crown.
+    if (TapOperation("OnPlay") || TapOperation("OnChallengeClick")) _idleFrames = 0;
+}
+
+bool Autoplay::ChallengeRound() const {
+    return _app.Extension<WoodConfig>().mGameType == WoodConfig::GameType::Challenge;
+}
+
+// The result of a challenge, won or lost, is left for the home screen; until
+// it shows, a won round only waits (the celebration, the door, the calendar).
+bool Autoplay::EndChallenge(GameScene& round) {
+    const bool won = round.GetCurScore() >= _app.Extension<WoodConfig>().CHALLENGE_SCORE_NEED;
+    if (engine::Button::FindActiveByOperation(_app, "OnBtnPlay")) {
+        NoteRoundEnd(round);
+        if (won) {
+            TapOperation("OnBtnPlay");
+        } else {
+            TapOperation("Close");
+        }
+        return true;
+    }
+    if (!won) return false;
+    if (round.StepThisRound() != _lastDrops) {
+        _lastDrops = round.StepThisRound();
+        _idleFrames = 0;
+    }
+    return true;
 }
 
 void Autoplay::NoteRoundEnd(GameScene& round) {
@@ -97,6 +138,9 @@ void Autoplay::NoteRoundEnd(GameScene& round) {
     report.score = round.GetCurScore();
     report.best = _app.Extension<UserData>().ClassicBestScore();
     report.drops = round.StepThisRound();
+    if (_challenge) {
+        report.won = report.score >= _app.Extension<WoodConfig>().CHALLENGE_SCORE_NEED;
+    }
     _pending = report;
 }
 

@@ -20,7 +20,9 @@ class WoodBlock;
 // whole loop with pointer events only — the tutorial when it is due, pieces
 // dragged where they clear the most lines, a stuck piece parked in the hold
 // box, revival declined, the result popup closed, play pressed at home —
-// and reports each round when it reaches the home screen.
+// and reports each round when it reaches the home screen. In challenge mode
+// it plays challenge rounds instead: DAILY at home, play on the calendar's
+// chosen day, and home from the result whether the day was won or lost.
 class Autoplay {
 public:
     struct RoundReport {
@@ -29,9 +31,10 @@ public:
         int best = 0;
         int drops = 0;
         std::string scene;
+        std::optional<bool> won;  // challenge rounds only
     };
 
-    explicit Autoplay(engine::App& app);
+    explicit Autoplay(engine::App& app, bool challenge = false);
 
     // One decision or pointer step; call once after every frame.
     void Step();
@@ -50,6 +53,9 @@ private:
     enum class Phase { Idle, Press, Carry, Aim, Release, Settle, TapUp };
 
     bool TapOperation(const char* operation);
+    void StepHome();
+    bool ChallengeRound() const;
+    bool EndChallenge(GameScene& round);
     void PlayRound(GameScene& round);
     std::optional<Move> ChooseMove(GameScene& round) const;
     engine::Vec2 PieceScreen(const WoodBlock& block) const;
@@ -57,6 +63,7 @@ private:
     void NoteRoundEnd(GameScene& round);
 
     engine::App& _app;
+    bool _challenge = false;
     Phase _phase = Phase::Idle;
     Move _move;
     engine::Vec2 _finger;

@@ -36,6 +36,8 @@ const char* CommandLine::Usage() {
            "                      (in the window unless --headless)\n"
            "  --shots DIR         with --script: save its screenshots in DIR\n"
            "  --autoplay N        a bot plays N rounds, one JSON line per round\n"
+           "  --mode MODE         with --autoplay: classic (default) or challenge rounds,\n"
+           "                      chosen on the calendar\n"
            "  --print-layout      print the screen rectangles as JSON and exit\n"
            "  --audio-meter       with --headless: mix the sound as a device would and print\n"
            "                      its peak and clipped samples at the end\n"
@@ -65,6 +67,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.frames = ParseNumber<int>(flag, value(), 0);
         } else if (flag == "--autoplay") {
             c.autoplayRounds = ParseNumber<int>(flag, value(), 1);
+        } else if (flag == "--mode") {
+            const std::string& mode = value();
+            if (mode != "classic" && mode != "challenge") {
+                throw std::invalid_argument("--mode expects classic or challenge, not '" + mode +
+                                            "'");
+            }
+            c.autoplayChallenge = mode == "challenge";
+            c.modeGiven = true;
         } else if (flag == "--script") {
             c.scriptFile = value();
         } else if (flag == "--shots") {
@@ -108,6 +118,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (c.audioMeter && !c.headless && !c.autoplayRounds) {
         throw std::invalid_argument("--audio-meter mixes on the virtual clock: add --headless");
+    }
+    if (c.modeGiven && !c.autoplayRounds) {
+        throw std::invalid_argument("--mode chooses what --autoplay plays: add --autoplay N");
     }
     if (c.frames && !c.headless) {
         throw std::invalid_argument("--frames runs on the virtual clock: add --headless");

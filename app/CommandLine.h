@@ -19,6 +19,9 @@ struct CommandLine {
     bool audioMeter = false;  // headless: mix the audio and report its levels at the end
     std::optional<int> frames;
     std::optional<int> autoplayRounds;
+    // What the bot plays: classic rounds, or challenge rounds picked on the calendar.
+    bool autoplayChallenge = false;
+    bool modeGiven = false;
     std::string scriptFile;
     std::string shotsDir;  // where a script's screenshots go; empty: the current folder
     std::string dataDir;

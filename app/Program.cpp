@@ -142,17 +142,18 @@ void StartScene(engine::App& app, engine::Backend& backend, const CommandLine& c
 // this long (virtual time) is a fault, not a slow player.
 constexpr int AUTOPLAY_STALL_FRAMES = 60 * 60 * 5;
 
-int RunAutoplay(engine::App& app, engine::HeadlessBackend& backend, int rounds) {
-    Autoplay bot(app);
+int RunAutoplay(engine::App& app, engine::HeadlessBackend& backend, int rounds, bool challenge) {
+    Autoplay bot(app, challenge);
     while (bot.RoundsDone() < rounds) {
         if (app.QuitRequested() || !backend.Pump(app)) break;
         app.Frame(backend.NextStep(app));
         backend.Present(app);
         bot.Step();
         if (auto report = bot.TakeReport()) {
-            const nlohmann::json line = {{"round", report->round}, {"score", report->score},
-                                         {"best", report->best},   {"drops", report->drops},
-                                         {"scene", report->scene}, {"time", app.GetClock().Time()}};
+            nlohmann::json line = {{"round", report->round}, {"score", report->score},
+                                   {"best", report->best},   {"drops", report->drops},
+                                   {"scene", report->scene}, {"time", app.GetClock().Time()}};
+            if (report->won) line["won"] = *report->won;
             std::printf("%s\n", line.dump().c_str());
             std::fflush(stdout);
         }
@@ -184,10 +185,10 @@ int RunHeadless(engine::App& app, const CommandLine& c) {
     // Soak runs and tools are stopped with SIGTERM: they end as a closed window does.
     backend.StopOnTermSignal();
     StartScene(app, backend, c);
-    const int status = c.autoplayRounds ? RunAutoplay(app, backend, *c.autoplayRounds)
-                       : c.scriptFile.empty()
-                           ? RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES))
-                           : RunScript(app, backend, c);
+    const int status =
+        c.autoplayRounds       ? RunAutoplay(app, backend, *c.autoplayRounds, c.autoplayChallenge)
+        : c.scriptFile.empty() ? RunFrames(app, backend, c.frames.value_or(DEFAULT_DEMO_FRAMES))
+                               : RunScript(app, backend, c);
     if (c.audioMeter) ReportAudio(app.Audio());
     return status;
 }

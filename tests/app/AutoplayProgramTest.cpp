@@ -1,4 +1,4 @@
-// `tessaroo --headless --autoplay N`: a bot plays N classic rounds through
+// `tessaroo --headless --autoplay N`: a bot plays N rounds through
 // the whole loop (loading, the tutorial, rounds, revival declined, results,
 // home) and reports one JSON line per round.
 #include <gtest/gtest.h>
@@ -49,6 +49,45 @@ TEST(AutoplayProgramTest, PlaysTheRoundsAskedForFromANewPlayer) {
     }
     EXPECT_EQ(ends, 3);
     EXPECT_TRUE(tutorial) << "a new player's first round goes through the tutorial";
+}
+
+// --mode challenge: the bot goes home from the launch's round, presses DAILY,
+// plays the calendar's chosen day and reports whether the day was won.
+TEST(AutoplayProgramTest, ChallengeRoundsThroughTheCalendar) {
+    const testsupport::TempFolder folder;
+    const fs::path& dir = folder.Path();
+    const testsupport::Outcome run =
+        testsupport::Run(testsupport::Command("--headless --autoplay 1 --mode challenge --seed 4 "
+                                              "--now 2026-12-25T10:00 --data-dir " +
+                                              testsupport::Quoted(dir / "data"))
+                             .StdoutOnly(),
+                         dir);
+    ASSERT_EQ(run.status, 0);
+    const nlohmann::json round = nlohmann::json::parse(run.output);
+    EXPECT_EQ(round.at("round"), 1);
+    EXPECT_EQ(round.at("scene"), "Home");
+    EXPECT_GT(round.at("drops").get<int>(), 0);
+    EXPECT_EQ(round.at("won").get<bool>(), round.at("score").get<int>() >= 600);
+    int enters = 0, ends = 0;
+    for (const std::string& line : testsupport::ReadLines(dir / "data" / "analytics.jsonl")) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.at("name") == "challenge_enter") ++enters;
+        if (event.at("name") == "challenge_win" || event.at("name") == "challenge_fail") ++ends;
+        EXPECT_NE(event.at("name"), "endpage_classic") << "no classic round was played to its end";
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST(AutoplayProgramTest, ModeNeedsAutoplayAndAKnownName) {
+    const testsupport::TempFolder folder;
+    for (const char* args :
+         {"--headless --mode challenge", "--headless --autoplay 1 --mode daily"}) {
+        const testsupport::Outcome run =
+            testsupport::Run(testsupport::Command(args), folder.Path());
+        EXPECT_NE(run.status, 0) << args;
+        EXPECT_NE(run.output.find("--mode"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace
