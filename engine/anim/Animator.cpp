@@ -8,6 +8,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/resources/FieldSet.h"
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {

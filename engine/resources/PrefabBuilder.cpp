@@ -9,6 +9,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldReader.h"
 #include "engine/resources/FieldWirer.h"
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/JsonValue.h"
 #include "engine/resources/Resources.h"
 

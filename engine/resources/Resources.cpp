@@ -4,6 +4,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/resources/JsonAsset.h"
+
 namespace engine {
 
 namespace {
@@ -41,6 +43,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 }  // namespace
 
 Resources::Resources(std::filesystem::path root) : _root(std::move(root)) {}
+
+Resources::~Resources() = default;
 
 std::optional<std::filesystem::path> Resources::Find(
     std::string_view path, std::initializer_list<std::string_view> extensions) const {
@@ -81,16 +85,16 @@ const nlohmann::json& Resources::LoadJson(std::string_view path) {
 }
 
 const JsonAsset& Resources::LoadJsonAsset(std::string_view path) {
-    if (auto it = _jsonCache.find(path); it != _jsonCache.end()) return it->second;
+    if (auto it = _jsonCache.find(path); it != _jsonCache.end()) return *it->second;
     const std::filesystem::path file = Resolve(path, {".json", ".txt"});
-    JsonAsset asset{file.string(), {}};
+    auto asset = std::make_unique<JsonAsset>(JsonAsset{file.string(), {}});
     const std::string text = ReadFile(file);
     try {
-        asset.value = nlohmann::json::parse(text);
+        asset->value = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw ResourceError(asset.file, std::string("expected JSON: ") + e.what());
+        throw ResourceError(asset->file, std::string("expected JSON: ") + e.what());
     }
-    return _jsonCache.emplace(std::string(path), std::move(asset)).first->second;
+    return *_jsonCache.emplace(std::string(path), std::move(asset)).first->second;
 }
 
 }  // namespace engine

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -27,11 +28,7 @@ private:
     std::string _expectation;
 };
 
-// A parsed JSON resource and the file it came from (for messages).
-struct JsonAsset {
-    std::string file;
-    nlohmann::json value;
-};
+struct JsonAsset;
 
 // Files under the resource folder, addressed the way the game names them:
 // a relative path without extension ("json/ideas1_gameBlockCreatedata",
@@ -41,6 +38,7 @@ struct JsonAsset {
 class Resources {
 public:
     explicit Resources(std::filesystem::path root);
+    ~Resources();
 
     const std::filesystem::path& Root() const { return _root; }
     // Any known kind of file (text, JSON, picture, sound, font); false for a
@@ -62,7 +60,8 @@ private:
         std::string_view path, std::initializer_list<std::string_view> extensions) const;
 
     std::filesystem::path _root;
-    std::map<std::string, JsonAsset, std::less<>> _jsonCache;
+    // Behind pointers so this header needs only the JSON declarations.
+    std::map<std::string, std::unique_ptr<JsonAsset>, std::less<>> _jsonCache;
 };
 
 }  // namespace engine

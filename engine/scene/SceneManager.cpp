@@ -2,6 +2,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/trace/Trace.h"

@@ -6,6 +6,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/resources/FieldSet.h"
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "game/board/GridPoolRegistry.h"

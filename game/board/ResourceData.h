@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/Resources.h"
 #include "game/util/DataError.h"
 

@@ -1,6 +1,7 @@
 #include "game/board/ShapeCatalogue.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/board/Globals.h"

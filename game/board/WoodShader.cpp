@@ -1,5 +1,7 @@
 #include "game/board/WoodShader.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Tessaroo {
 
 void from_json(const nlohmann::json& json, WoodShader& shader) {

@@ -1,5 +1,6 @@
 #include "game/dealing/DiffData.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/util/DataError.h"

@@ -1,5 +1,7 @@
 #include "game/dealing/DiffItem.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Tessaroo {
 
 void from_json(const nlohmann::json& json, DiffItem& item) {

@@ -1,5 +1,7 @@
 #include "game/dealing/gameBlockCreatedata.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Tessaroo {
 
 void from_json(const nlohmann::json& json, gameBlockCreatedata& band) {

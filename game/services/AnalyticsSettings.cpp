@@ -1,5 +1,7 @@
 #include "game/services/AnalyticsSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/util/DataError.h"
 
 namespace Tessaroo {

@@ -5,6 +5,7 @@
 
 #include "engine/core/App.h"
 #include "engine/os/UrlOpener.h"
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/Resources.h"
 
 namespace Tessaroo {

@@ -1,5 +1,7 @@
 #include "game/tutorial/GuideData.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/tutorial/GuideJson.h"
 #include "game/util/DataError.h"
 

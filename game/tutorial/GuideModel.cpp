@@ -1,5 +1,7 @@
 #include "game/tutorial/GuideModel.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/tutorial/GuideJson.h"
 
 namespace Tessaroo {

@@ -1,6 +1,7 @@
 #include "game/util/TextFile.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game/util/DataError.h"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/Resources.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Fill.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "ArtError.h"
 #include "JsonRead.h"

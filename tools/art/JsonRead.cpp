@@ -1,5 +1,7 @@
 #include "JsonRead.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ArtError.h"
 
 namespace Tessaroo::Art {

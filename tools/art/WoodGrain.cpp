@@ -1,6 +1,7 @@
 #include "WoodGrain.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "ArtError.h"

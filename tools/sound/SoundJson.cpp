@@ -1,6 +1,7 @@
 #include "SoundJson.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "SoundError.h"
 

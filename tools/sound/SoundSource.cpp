@@ -1,6 +1,7 @@
 #include "SoundSource.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "SoundError.h"
