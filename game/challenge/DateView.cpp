@@ -102,9 +102,11 @@ void DateView::Awake() {
     FindItems();
 }
 
+// Only a scene change ends the view before its sequence does; the round and
+// its crown go with the scene, so the crown is not moved back in a tree
+// that is being taken down.
 void DateView::OnDestroy() {
     if (_crownSequence) _crownSequence->Kill();
-    ReturnCrown();
 }
 
 // The view is filled before its first activation (the crown collection keeps
