@@ -27,6 +27,12 @@ void LinkChallenge(engine::App& app) {
                 UIType::DateView, [](DateView& view) { view.Open(false, nullptr); }, false);
         }
     };
+    app.Extension<RoundLinks>().showDateCrownAni = [&app](engine::Node* crown) {
+        if (UIManager* manager = UIManager::Instance(app)) {
+            manager->ShowView<DateView>(
+                UIType::DateView, [crown](DateView& view) { view.Open(true, crown); }, false);
+        }
+    };
     app.Extension<RoundLinks>().checkTrophyData = [&app] {
         TrophyConfig::Instance(app).CheckTrophyData();
     };
