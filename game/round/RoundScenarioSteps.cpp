@@ -148,6 +148,20 @@ Result SetPieces(GameScene& round, const std::string& list) {
     return std::nullopt;
 }
 
+Result ExpectPieces(engine::App& app, const Args& args) {
+    if (args.size() != 1) return std::string("expected 'expect pieces A,B,C,D'");
+    GameScene* round = GameScene::instance(app);
+    if (!round) return std::string("no round is running");
+    std::string shown;
+    for (int i = 0; i < GameScene::HOLDER_COUNT; ++i) {
+        const WoodBlock* block = round->GetBlock(i);
+        if (i > 0) shown += ',';
+        shown += std::to_string(block && !block->IsEmpty() ? block->BlockType() : -1);
+    }
+    if (shown == args[0]) return std::nullopt;
+    return "the holders have " + shown;
+}
+
 Result RoundStep(engine::App& app, const Args& args) {
     if (args.empty()) return std::string("expected 'round WHAT ...'");
     const std::string& what = args[0];
@@ -203,6 +217,7 @@ void AddRoundScenarioSteps(engine::App& app) {
     engine::ScenarioHooks& hooks = app.Extension<engine::ScenarioHooks>();
     hooks.steps["round"] = [&app](const Args& args) { return RoundStep(app, args); };
     hooks.expectations["ice"] = [&app](const Args& args) { return ExpectIce(app, args); };
+    hooks.expectations["pieces"] = [&app](const Args& args) { return ExpectPieces(app, args); };
     hooks.expectations["board"] = [&app](const Args& args) { return ExpectBoard(app, args); };
 }
 

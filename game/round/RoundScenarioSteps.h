@@ -15,6 +15,7 @@ namespace Tessaroo {
 //   round pieces A,B,C,D       the types of the tray slots and the hold box (-1 empty)
 //   expect ice FULL HALF       cells on the board showing full and half ice
 //   expect board ROW/ROW/...   every cell as the player sees it, in the letters above
+//   expect pieces A,B,C,D      the types in the holders (-1 empty)
 void AddRoundScenarioSteps(engine::App& app);
 
 }  // namespace Tessaroo

@@ -8,6 +8,7 @@
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/GameOverView.h"
+#include "game/round/IncreaseScore.h"
 #include "game/round/ReviveView.h"
 #include "game/services/AdsManager.h"
 #include "game/shell/UIManager.h"
@@ -220,5 +221,45 @@ TEST(GameOverChainTest, WithAdsRemovedTheResultFollowsWithoutAnInterstitial) {
     EXPECT_EQ(r.ads->shows, shows);
     EXPECT_NE(r.View(Tessaroo::UIType::GameOverView), nullptr);
 }
+
+// The result of a won challenge: an interstitial first when one is loaded
+// and ads are not removed; the result popup once it closes; one more
+// finished challenge counted either way.
+struct ChallengeResultCase {
+    bool removed;
+    bool loaded;
+    bool interstitial;
+};
+
+class ChallengeResultTest : public ::testing::TestWithParam<ChallengeResultCase> {};
+
+TEST_P(ChallengeResultTest, TheWinShowsItsResultAfterAnyInterstitial) {
+    const ChallengeResultCase c = GetParam();
+    EndedRound r(false, [&c](engine::App& app) {
+        app.Extension<Tessaroo::WoodConfig>().mGameType = Tessaroo::WoodConfig::GameType::Challenge;
+        app.Store().SetInt("RemoveAD", c.removed ? 1 : 0);
+    });
+    r.ads->loaded[Tessaroo::AdFormat::Interstitial] = c.loaded;
+    const int shows = r.ads->shows;
+    r.scene.round->CurScoreEffect()->SetCurScore(650);
+    r.scene.round->ShowChallengeResult();
+    EXPECT_EQ(r.Data().ChallengeFinishNum(), 1);
+    r.scene.RunFor(4 * STEP);
+    EXPECT_EQ(r.ads->shows, shows + (c.interstitial ? 1 : 0));
+    EXPECT_EQ(r.View(Tessaroo::UIType::GameOverChallengeView) != nullptr, !c.interstitial);
+    if (c.interstitial) {
+        r.ads->listener->OnAdClosed(Tessaroo::AdFormat::Interstitial);
+        r.scene.RunFor(4 * STEP);
+        EXPECT_NE(r.View(Tessaroo::UIType::GameOverChallengeView), nullptr);
+    }
+    EXPECT_EQ(r.Data().ChallengeFinishNum(), 1);
+    r.scene.app.Extension<Tessaroo::WoodConfig>().mGameType =
+        Tessaroo::WoodConfig::GameType::Default;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, ChallengeResultTest,
+                         ::testing::Values(ChallengeResultCase{false, true, true},
+                                           ChallengeResultCase{false, false, false},
+                                           ChallengeResultCase{true, true, false}));
 
 }  // namespace
