@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstddef>
 #include <stdexcept>
 
 namespace Tessaroo {
@@ -43,6 +44,10 @@ const char* CommandLine::Usage() {
            "                      its peak and clipped samples at the end\n"
            "  --resources DIR     load the game's files from DIR\n"
            "  --scene NAME        start in another scene (Demo: the engine demo)\n"
+           "  --record FILE       write the session (flags, seed, start time, every input)\n"
+           "                      to FILE for --replay\n"
+           "  --replay FILE       play a recorded session again (in the window unless\n"
+           "                      --headless) and check it ends as it did\n"
            "  --trace FILE        write what happened (sounds, views, scenes, analytics)\n"
            "                      to FILE, one JSON object a line\n";
 }
@@ -50,6 +55,7 @@ const char* CommandLine::Usage() {
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine c;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::size_t first = i;
         const std::string& flag = args[i];
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw std::invalid_argument(flag + " expects a value");
@@ -84,6 +90,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (flag == "--scene") {
             c.scene = value();
             if (c.scene->empty()) throw std::invalid_argument("--scene expects a scene name");
+        } else if (flag == "--record") {
+            c.recordFile = value();
+            continue;
+        } else if (flag == "--replay") {
+            c.replayFile = value();
         } else if (flag == "--trace") {
             c.traceFile = value();
         } else if (flag == "--resources") {
@@ -115,6 +126,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else {
             throw std::invalid_argument("unknown option '" + flag + "'");
         }
+        c.arguments.insert(c.arguments.end(), args.begin() + static_cast<std::ptrdiff_t>(first),
+                           args.begin() + static_cast<std::ptrdiff_t>(i + 1));
     }
     if (c.audioMeter && !c.headless && !c.autoplayRounds) {
         throw std::invalid_argument("--audio-meter mixes on the virtual clock: add --headless");
@@ -130,6 +143,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (c.frames && !c.scriptFile.empty()) {
         throw std::invalid_argument("choose one of --frames and --script");
+    }
+    if (!c.replayFile.empty()) {
+        // A replay starts as the recorded session did; nothing may change that.
+        const bool changesTheStart = c.seed || c.now || c.scene || c.sizeGiven ||
+                                     !c.storeWrites.empty() || !c.scriptFile.empty() ||
+                                     c.autoplayRounds || c.frames || c.printLayout ||
+                                     !c.recordFile.empty();
+        if (changesTheStart) {
+            throw std::invalid_argument(
+                "--replay takes the seed, start time, scene, size, stored keys and input from "
+                "the recording; it goes only with --headless, --data-dir, --resources and "
+                "--trace");
+        }
+    }
+    if (!c.recordFile.empty() && c.printLayout) {
+        throw std::invalid_argument("--print-layout has no session to record");
     }
     return c;
 }

@@ -25,6 +25,10 @@ struct CommandLine {
     std::string scriptFile;
     std::string shotsDir;  // where a script's screenshots go; empty: the current folder
     std::string dataDir;
+    std::string recordFile;  // --record: the session as a file --replay plays back
+    std::string replayFile;
+    // The arguments as given, without --record and its file: what a recording keeps.
+    std::vector<std::string> arguments;
     std::string traceFile;  // --trace: one JSON line per sound, view, scene and analytics event
     std::string resourceDir;
     // The scene the program starts in; unset, a launch goes through the loading scene.

@@ -18,13 +18,18 @@
 #include "app/DeviceModel.h"
 #include "app/FrameLoop.h"
 #include "app/LayoutReport.h"
+#include "app/SessionRecording.h"
 #include "app/demo/DemoScene.h"
 #include "engine/audio/AudioPool.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/NoDisplayError.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
+#include "engine/input/InputRouter.h"
+#include "engine/os/UrlOpener.h"
 #include "engine/render/Renderer.h"
+#include "engine/replay/Recorder.h"
+#include "engine/replay/ReplayBackend.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Resources.h"
@@ -66,17 +71,20 @@ void ApplyStoreWrites(const CommandLine& c, engine::KeyValueStore& store) {
 // A window keeps the system's date-time unless --now pins it. A headless run counts days on
 // the virtual clock, so its date-time is pinned at start and advances with it; a script
 // starts on a fixed day, so it replays the same whatever day it runs.
+// A recorded session is pinned too, whatever its clock, so its replay can start on
+// the same second and count the same time.
 void StartLocalTime(engine::Clock& clock, const CommandLine& c) {
     const bool scripted = !c.scriptFile.empty();
     const bool virtualClock = c.headless || c.autoplayRounds || c.printLayout || scripted;
+    const bool pinned = virtualClock || !c.recordFile.empty();
     if (c.now) {
         clock.SetNow(*c.now);
     } else if (scripted) {
         clock.SetNow(SCRIPT_START_TIME);
-    } else if (virtualClock) {
+    } else if (pinned) {
         clock.SetNow(engine::Clock::SystemNow());
     }
-    if (virtualClock) clock.SetRealtimeSource([&clock] { return clock.Time(); });
+    if (pinned) clock.SetRealtimeSource([&clock] { return clock.Time(); });
 }
 
 std::size_t CountNodes(const engine::Node& node) {
@@ -132,10 +140,14 @@ std::string FirstScene(const CommandLine& c) {
 }
 
 // Starts the scene and runs the first frame, which brings it in; scripts begin on it.
-void StartScene(engine::App& app, engine::Backend& backend, const CommandLine& c) {
-    app.Scenes().LoadScene(FirstScene(c));
+void StartScene(engine::App& app, engine::Backend& backend, const std::string& scene) {
+    app.Scenes().LoadScene(scene);
     app.Frame(backend.NextStep(app));
     backend.Present(app);
+}
+
+void StartScene(engine::App& app, engine::Backend& backend, const CommandLine& c) {
+    StartScene(app, backend, FirstScene(c));
 }
 
 // The bot plays the rounds asked for; a round that makes no progress for
@@ -203,6 +215,21 @@ int PrintLayout(engine::App& app, const CommandLine& c) {
     return 0;
 }
 
+// Null, said why, when there is no display.
+std::unique_ptr<engine::SdlBackend> OpenWindow(engine::App& app,
+                                               const engine::SdlOptions& options) {
+    try {
+        return std::make_unique<engine::SdlBackend>(app, options);
+    } catch (const engine::NoDisplayError& e) {
+        std::fprintf(stderr,
+                     "tessaroo: %s\n"
+                     "  To run without a window: tessaroo --headless --frames 600, or\n"
+                     "  tessaroo --headless --script FILE (see --help)\n",
+                     e.what());
+        return nullptr;
+    }
+}
+
 int RunWindow(engine::App& app, const CommandLine& c) {
     engine::SdlOptions options;
     options.width = c.width;
@@ -211,20 +238,62 @@ int RunWindow(engine::App& app, const CommandLine& c) {
 #ifdef __EMSCRIPTEN__
     options.hostPaced = true;  // the page's animation frame
 #endif
-    std::unique_ptr<engine::SdlBackend> window;
-    try {
-        window = std::make_unique<engine::SdlBackend>(app, options);
-    } catch (const engine::NoDisplayError& e) {
-        std::fprintf(stderr,
-                     "tessaroo: %s\n"
-                     "  To run without a window: tessaroo --headless --frames 600, or\n"
-                     "  tessaroo --headless --script FILE (see --help)\n",
-                     e.what());
-        return 1;
-    }
+    std::unique_ptr<engine::SdlBackend> window = OpenWindow(app, options);
+    if (!window) return 1;
     StartScene(app, *window, c);
     if (!c.scriptFile.empty()) return RunScript(app, *window, c);
     RunFrameLoop(app, *window);
+    return 0;
+}
+
+// The recorded frames again, each with its step and input; in the window at the
+// recorded pace, for a person to watch.
+int RunReplay(engine::App& app, const CommandLine& c, const engine::Recording& recording,
+              const RecordedStart& start) {
+    std::unique_ptr<engine::Backend> inner;
+    if (c.headless) {
+        inner = std::make_unique<engine::HeadlessBackend>();
+    } else {
+        engine::SdlOptions options;
+        options.width = start.width;
+        options.height = start.height;
+        options.virtualClock = true;  // the recording is the player
+        inner = OpenWindow(app, options);
+        if (!inner) return 1;
+        // What the session opened (the store page) is not opened again.
+        app.Extension<engine::UrlOpener>().SetHandler([](std::string_view) { return true; });
+    }
+    engine::ReplayBackend replay(*inner, recording, !c.headless);
+    replay.QueueNextFrame(app);
+    StartScene(app, replay, start.scene);
+    while (!app.QuitRequested() && replay.Pump(app)) {
+        app.Frame(replay.NextStep(app));
+        replay.Present(app);
+    }
+    if (recording.end && !recording.end->focus && app.HasFocus()) app.NotifyFocus(false);
+    return 0;
+}
+
+// Whether the replay ended as the session did, said either way.
+int JudgeReplay(engine::App& app, const CommandLine& c, const engine::Recording& recording,
+                const std::filesystem::path& dataFolder) {
+    const auto frames = app.GetClock().FrameCount();
+    if (!recording.end) {
+        std::printf(
+            "replayed %s: %llu frames; the recording stops without its end line (the "
+            "session crashed or was killed), so there is nothing to compare\n",
+            c.replayFile.c_str(), static_cast<unsigned long long>(frames));
+        return 0;
+    }
+    if (auto differs = CompareEnds(*recording.end, SessionEnd(app, dataFolder))) {
+        std::fprintf(stderr, "tessaroo: the replay of %s did not end as the session did: %s\n",
+                     c.replayFile.c_str(), differs->c_str());
+        return 1;
+    }
+    std::printf(
+        "replayed %s: %llu frames (%.2f s of game time), the store and analytics as "
+        "recorded\n",
+        c.replayFile.c_str(), static_cast<unsigned long long>(frames), app.GetClock().Time());
     return 0;
 }
 
@@ -233,35 +302,60 @@ int RunWindow(engine::App& app, const CommandLine& c) {
 int RunProgram(const CommandLine& c) {
     try {
         const bool scripted = !c.scriptFile.empty();
-        DataFolder data(c.dataDir, scripted);
         engine::AppConfig config;
         config.resourceDir = ResourceFolder(c);
+        // A replay is checked before anything is made, and starts where its session did.
+        std::optional<engine::Recording> recording;
+        std::optional<RecordedStart> recorded;
+        if (!c.replayFile.empty()) {
+            recording = engine::Recording::Load(c.replayFile);
+            recorded = CheckRecording(*recording, config.resourceDir, c.replayFile);
+        }
+        DataFolder data(c.dataDir, scripted || recording);
+        if (recording) RestoreDataFolder(*recording, data.Path());
         config.device.model = ReadDeviceModel(config.resourceDir, config.device.model);
         // Scripts replay exactly; play is seeded from the clock.
         config.seed =
-            c.seed.value_or(scripted ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
-        config.screenWidth = c.width;
-        config.screenHeight = c.height;
+            recorded
+                ? recorded->seed
+                : c.seed.value_or(scripted ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
+        config.screenWidth = recorded ? recorded->width : c.width;
+        config.screenHeight = recorded ? recorded->height : c.height;
         config.dataFolder = data.Path();
         // On the heap: in a browser the frames go on after this call's stack is gone.
         const auto appOwner = std::make_unique<engine::App>(config);
         engine::App& app = *appOwner;
-        StartLocalTime(app.GetClock(), c);
+        if (recorded) {
+            app.GetClock().SetNow(recorded->start);
+            app.GetClock().SetRealtimeSource([&clock = app.GetClock()] { return clock.Time(); });
+        } else {
+            StartLocalTime(app.GetClock(), c);
+        }
         if (!c.traceFile.empty()) app.Extension<engine::Trace>().WriteTo(c.traceFile);
         engine::RegisterEngineComponents(app.Registry());
         RegisterGameComponents(app.Registry());
         RegisterDemoComponents(app.Registry());
         LinkGameSubsystems(app);
         app.Store().Open(data.StoreFile());
-        ApplyStoreWrites(c, app.Store());
+        if (!recording) ApplyStoreWrites(c, app.Store());
+        std::unique_ptr<engine::Recorder> recorder;
+        if (!c.recordFile.empty()) {
+            recorder = std::make_unique<engine::Recorder>(
+                app, c.recordFile,
+                RecordingHeader(c, config.seed, app.GetClock().Now(), FirstScene(c),
+                                config.resourceDir, data.Path()));
+        }
 
         try {
-            const int status = c.printLayout                    ? PrintLayout(app, c)
+            const int status = recording       ? RunReplay(app, c, *recording, *recorded)
+                               : c.printLayout ? PrintLayout(app, c)
                                : c.headless || c.autoplayRounds ? RunHeadless(app, c)
                                                                 : RunWindow(app, c);
             // However the run ended (the last frame, a script, closing the window), progress is
             // kept.
             app.Store().Flush();
+            if (recorder) recorder->Finish(SessionEnd(app, data.Path()));
+            if (recording && status == 0) return JudgeReplay(app, c, *recording, data.Path());
             return status;
         } catch (...) {
             // A run stopped by an error keeps the last flushed progress, not a half-made change.

@@ -7,6 +7,7 @@
 #include "engine/input/InputRouter.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
+#include "engine/replay/Recorder.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -60,11 +61,19 @@ const DrawList& App::LastDrawList() const {
 }
 
 void App::SetScreenSize(int width, int height) {
+    if (_recorder) {
+        RecordedInput size;
+        size.kind = RecordedInput::Kind::Size;
+        size.width = width;
+        size.height = height;
+        _recorder->OnInput(size);
+    }
     _screenWidth = std::max(1, width);
     _screenHeight = std::max(1, height);
 }
 
 void App::Frame(double deltaSeconds) {
+    if (_recorder) _recorder->OnFrame(_clock.FrameCount() + 1, deltaSeconds);
     _clock.Advance(deltaSeconds);
     const float dt = _clock.DeltaTime();
     _input->Dispatch();

@@ -26,6 +26,7 @@ class KeyValueStore;
 class AudioPool;
 class Physics;
 class Renderer;
+class Recorder;
 struct DrawList;
 
 // What the phone tells about itself; a setting on desktop.
@@ -78,6 +79,10 @@ public:
     // loop sees it after the frame and ends as a closed window does.
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
+
+    // The session being recorded, if any: input, screen sizes and frame steps go to it.
+    void SetRecorder(Recorder* recorder) { _recorder = recorder; }
+    Recorder* ActiveRecorder() const { return _recorder; }
 
     int ScreenWidth() const { return _screenWidth; }
     int ScreenHeight() const { return _screenHeight; }
@@ -139,6 +144,7 @@ private:
     int _screenWidth, _screenHeight;
     bool _hasFocus = true;
     bool _quitRequested = false;
+    Recorder* _recorder = nullptr;
     Clock _clock;
     Random _random;
     Scheduler _scheduler;

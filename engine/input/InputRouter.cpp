@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TopmostFirst.h"
+#include "engine/replay/Recorder.h"
 
 namespace engine {
 
@@ -21,23 +22,41 @@ InputRouter::InputRouter(App& app) : _app(app) {
 }
 
 void InputRouter::PointerDown(int id, Vec2 screen) {
-    _queue.push_back({EventKind::Down, id, screen, false});
+    Queue({EventKind::Down, id, screen, false});
 }
 
 void InputRouter::PointerMove(int id, Vec2 screen) {
-    _queue.push_back({EventKind::Move, id, screen, false});
+    Queue({EventKind::Move, id, screen, false});
 }
 
 void InputRouter::PointerUp(int id, Vec2 screen) {
-    _queue.push_back({EventKind::Up, id, screen, false});
+    Queue({EventKind::Up, id, screen, false});
 }
 
 void InputRouter::BackKey() {
-    _queue.push_back({EventKind::Back, 0, {}, false});
+    Queue({EventKind::Back, 0, {}, false});
 }
 
 void InputRouter::Focus(bool hasFocus) {
-    _queue.push_back({EventKind::Focus, 0, {}, hasFocus});
+    Queue({EventKind::Focus, 0, {}, hasFocus});
+}
+
+void InputRouter::Queue(const Event& event) {
+    _queue.push_back(event);
+    Recorder* recorder = _app.ActiveRecorder();
+    if (!recorder) return;
+    using Kind = RecordedInput::Kind;
+    RecordedInput input;
+    input.kind = event.kind == EventKind::Down   ? Kind::Down
+                 : event.kind == EventKind::Move ? Kind::Move
+                 : event.kind == EventKind::Up   ? Kind::Up
+                 : event.kind == EventKind::Back ? Kind::Back
+                                                 : Kind::Focus;
+    input.pointer = event.pointerId;
+    input.x = event.position.x;
+    input.y = event.position.y;
+    input.focus = event.flag;
+    recorder->OnInput(input);
 }
 
 void InputRouter::Dispatch() {

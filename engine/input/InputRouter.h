@@ -60,6 +60,8 @@ private:
     };
     using Handler = void (Behaviour::*)(const PointerEvent&);
 
+    // Every input passes here, so a recorder sees what the frames will.
+    void Queue(const Event& event);
     Pointer& PointerFor(int id);
     void Down(Pointer& pointer, Vec2 screen);
     void Move(Pointer& pointer, Vec2 screen);

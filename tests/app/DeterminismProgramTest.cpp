@@ -1,51 +1,18 @@
 // Same binary, same flags, same seed: the same game. A seeded headless run is
 // repeated and everything it leaves behind is compared.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/store/StoreDump.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every table of the store, rows in key order, as text.
-std::string DumpStore(const fs::path& file) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "cannot open " + file.string();
-    }
-    std::string dump;
-    auto each = [&](const std::string& sql, auto&& row) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-        while (statement && sqlite3_step(statement) == SQLITE_ROW) row(statement);
-        sqlite3_finalize(statement);
-    };
-    std::vector<std::string> tables;
-    each("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", [&](sqlite3_stmt* s) {
-        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    });
-    for (const std::string& table : tables) {
-        dump += "[" + table + "]\n";
-        each("SELECT * FROM \"" + table + "\" ORDER BY 1", [&](sqlite3_stmt* s) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                const unsigned char* text = sqlite3_column_text(s, c);
-                dump +=
-                    (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
-            }
-            dump += "\n";
-        });
-    }
-    sqlite3_close(db);
-    return dump;
-}
 
 struct Leftovers {
     std::string out, analytics, store;
@@ -60,7 +27,7 @@ Leftovers Autoplay(const fs::path& dir, int seed) {
         dir);
     EXPECT_EQ(run.status, 0) << "seed " << seed;
     return {run.output, testsupport::ReadAll(data / "analytics.jsonl"),
-            DumpStore(data / "tessaroo.db")};
+            engine::DumpStore(data / "tessaroo.db").value_or("cannot open")};
 }
 
 class DeterminismProgramTest : public testing::TestWithParam<int> {};
