@@ -30,9 +30,10 @@ std::string ReadBytes(const fs::path& file) {
     return bytes.str();
 }
 
-// Files a store leaves only while it writes; a flushed store has none worth keeping.
+// A store rebuilds its shared-memory index, and a flushed store has no rollback
+// journal; its write-ahead log holds committed changes and is kept.
 bool Transient(const std::string& name) {
-    return name.ends_with("-journal") || name.ends_with("-wal") || name.ends_with("-shm");
+    return name.ends_with("-journal") || name.ends_with("-shm");
 }
 
 std::string Describe(const nlohmann::json& header, const char* key) {
