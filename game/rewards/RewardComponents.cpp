@@ -1,6 +1,7 @@
 #include "game/rewards/RewardComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/rewards/CircleView.h"
 #include "game/rewards/CoinAnimation.h"
 #include "game/rewards/TipView.h"
 #include "game/rewards/TopPanel.h"
@@ -10,6 +11,7 @@ namespace Tessaroo {
 
 void RegisterRewardComponents(engine::ComponentRegistry& registry) {
     registry.RegisterOnce<CoinAnimation>("CoinAnimation");
+    registry.RegisterOnce<CircleView>("CircleView");
     registry.RegisterOnce<UpdateRewardView>("UpdateRewardView");
     registry.RegisterOnce<TipView>("TipView");
     registry.RegisterOnce<TopPanel>("TopPanel");

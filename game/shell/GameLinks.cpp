@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "game/challenge/ChallengeComponents.h"
 #include "game/rewards/CoinAnimation.h"
+#include "game/rewards/WheelLinks.h"
 #include "game/round/RoundLinks.h"
 #include "game/round/RoundScenarioSteps.h"
 #include "game/services/AnalyticsScenarioChecks.h"
@@ -24,6 +25,7 @@ void LinkGameSubsystems(engine::App& app) {
     LinkChallenge(app);
     AddRoundScenarioSteps(app);
     AddAnalyticsScenarioChecks(app);
+    LinkLuckyWheel(app);
 }
 
 }  // namespace Tessaroo

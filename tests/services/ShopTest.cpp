@@ -46,9 +46,9 @@ struct ShopTest : ::testing::Test {
     ShopWorld world;
 };
 
-TEST_F(ShopTest, TheHomeScreensShopButtonIsOn) {
+TEST_F(ShopTest, TheHomeScreensShopAndSpinButtonsAreOn) {
     world.Enter("Home");
-    for (const char* name : {"btnShop"}) {
+    for (const char* name : {"btnShop", "btnCircle"}) {
         SCOPED_TRACE(name);
         auto* button = world.Node("Canvas/centerNode/Bottom/" + std::string(name))
                            ->GetComponent<engine::Button>();

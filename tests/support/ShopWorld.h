@@ -66,6 +66,8 @@ struct ShopWorld {
         app.Store().Open(StoreFile());
         app.Store().SetInt("NeedGuide", 0);
         app.Store().SetInt("Gold", gold);
+        // As the first daily reset leaves it: no free spins.
+        app.Store().SetInt("TodayFreeSpinNum", 0);
         Data().Init();
         engine::RegisterEngineComponents(app.Registry());
         Tessaroo::RegisterGameComponents(app.Registry());
