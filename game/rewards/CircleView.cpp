@@ -16,10 +16,10 @@
 #include "game/rewards/CoinAnimation.h"
 #include "game/round/PopupEvents.h"
 #include "game/services/AdsManager.h"
-#include "game/shell/AudioIndex.h"
 #include "game/shell/HomeScene.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/SpriteSwitcher.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

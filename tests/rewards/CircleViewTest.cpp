@@ -13,9 +13,9 @@
 #include "game/rewards/CoinAnimation.h"
 #include "game/rewards/WheelPrizes.h"
 #include "game/shell/HomeScene.h"
-#include "game/shell/SoundSink.h"
 #include "game/shell/SpriteSwitcher.h"
-#include "tests/services/ShopWorld.h"
+#include "game/util/SoundSink.h"
+#include "tests/support/ShopWorld.h"
 
 namespace {
 
