@@ -19,7 +19,7 @@ set(WEB_LINK_FLAGS
   -sMINIFY_HTML=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
   "--preload-file=${TESSAROO_RESOURCE_DIR}@/resources"
   "--shell-file=${WEB_SHELL_DIR}/shell.html"
   "--pre-js=${WEB_SHELL_DIR}/page.js")

@@ -86,6 +86,19 @@ function sizes() {
   return out;
 }
 
+// CPU seconds of every Chromium process of this run (they all carry its profile folder).
+function browserCpuSeconds() {
+  let ticks = 0;
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(profile)) continue;
+      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
+    } catch { /* gone meanwhile */ }
+  }
+  return ticks / 100;
+}
+
 const summary = (values) => {
   if (!values.length) return null;
   const sorted = [...values].sort((x, y) => x - y);
@@ -115,6 +128,7 @@ const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run'
 if (process.getuid?.() === 0) flags.push('--no-sandbox');
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: chromiumPath, headless: true, args: flags, viewport: VIEWPORT, deviceScaleFactor: 1,
+  hasTouch: true,
 });
 const figures = { sizes: sizes() };
 try {
@@ -176,38 +190,81 @@ try {
   }
   check(state.score === '0', `a new round shows the score 0 (shows ${JSON.stringify(state.score)})`);
 
+  // The page leaves touches to the game: no panning or zooming, no long-press menu, no scrolling.
+  const pageRules = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    canvas.dispatchEvent(menu);
+    window.scrollTo(0, 500);
+    return { touchAction: getComputedStyle(canvas).touchAction, menuBlocked: menu.defaultPrevented,
+      scrolled: window.scrollY, viewport: document.querySelector('meta[name=viewport]').content };
+  });
+  check(pageRules.touchAction === 'none' && pageRules.menuBlocked && pageRules.scrolled === 0 &&
+    pageRules.viewport.includes('user-scalable=no'), `the page keeps touches for the game (${JSON.stringify(pageRules)})`);
+  const canvasBox = await page.locator('#canvas').boundingBox();
+  check(Math.abs(canvasBox.width / canvasBox.height - 9 / 16) < 0.01 &&
+    (canvasBox.width === VIEWPORT.width || canvasBox.height === VIEWPORT.height),
+    `the canvas fills the viewport at the phone's shape (${canvasBox.width}x${canvasBox.height})`);
+
   // 3. Idle: frames the page runs and their cost while nothing moves.
   await page.evaluate(() => { Module.tessaroo.frames.length = 0; });
+  const idleCpu = browserCpuSeconds();
   await sleep(3000);
   const idle = await page.evaluate(() => Module.tessaroo.frames.slice());
-  figures.idle = { ...summary(idle), framesPerSecond: +(idle.length / 3).toFixed(1) };
+  figures.idle = { ...summary(idle), framesPerSecond: +(idle.length / 3).toFixed(1),
+    browserCpuMsPerSecond: Math.round(((browserCpuSeconds() - idleCpu) * 1000) / 3) };
 
-  // 4. A drag with pointer events from the first tray slot onto the board; the
-  //    piece is held above the finger, so the finger ends low on the board.
+  // 4. Drags from the tray onto the board, first with the mouse, then with a
+  //    finger; the piece is held above the finger, so the finger ends low on
+  //    the board. Each tries a few places until the score moves.
   const box = await page.locator('#canvas').boundingBox();
   const centre = (r) => ({ x: box.x + r[0] + r[2] / 2, y: box.y + r[1] + r[3] / 2 });
   const cells = state.layout.cells;
-  const from = centre(state.layout.tray[0]);
-  let scored = false;
+  const touch = await context.newCDPSession(page);
+  const finger = (type, p) => touch.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1 }],
+  });
+  const pointer = {
+    mouse: { down: () => page.mouse.down(), move: (p) => page.mouse.move(p.x, p.y), up: () => page.mouse.up(),
+      start: (p) => page.mouse.move(p.x, p.y) },
+    finger: { start: () => {}, down: (p) => finger('touchStart', p), move: (p) => finger('touchMove', p),
+      up: () => finger('touchEnd') },
+  };
   const dragFrames = [];
-  for (const cell of [cells[8 * 7 + 3], cells[8 * 6 + 3], cells[8 * 5 + 2]]) {
-    const to = centre(cell);
-    await page.evaluate(() => { Module.tessaroo.frames.length = 0; });
-    await page.mouse.move(from.x, from.y);
-    await page.mouse.down();
-    for (let i = 1; i <= 30; ++i) {
-      await page.mouse.move(from.x + ((to.x - from.x) * i) / 30, from.y + ((to.y - from.y) * i) / 30);
-      await sleep(16);
+  let dragCpu = 0, dragSeconds = 0;
+  const dropScores = async (kind, slot, targets) => {
+    const from = centre(state.layout.tray[slot]);
+    const scoreBefore = state.score;
+    const input = pointer[kind];
+    for (const cell of targets) {
+      const to = centre(cells[cell]);
+      await page.evaluate(() => { Module.tessaroo.frames.length = 0; });
+      const cpuBefore = browserCpuSeconds(), started = Date.now();
+      await input.start(from);
+      await input.down(from);
+      for (let i = 1; i <= 30; ++i) {
+        await input.move({ x: from.x + ((to.x - from.x) * i) / 30, y: from.y + ((to.y - from.y) * i) / 30 });
+        await sleep(16);
+      }
+      await sleep(200);
+      dragFrames.push(...(await page.evaluate(() => Module.tessaroo.frames.slice())));
+      dragCpu += browserCpuSeconds() - cpuBefore;
+      dragSeconds += (Date.now() - started) / 1000;
+      await input.up(to);
+      await sleep(1500);
+      state = await report();
+      if (state.score !== scoreBefore) return true;
     }
-    await sleep(200);
-    dragFrames.push(...(await page.evaluate(() => Module.tessaroo.frames.slice())));
-    await page.mouse.up();
-    await sleep(1500);
-    state = await report();
-    if (state.score !== '0') { scored = true; break; }
-  }
-  figures.drag = summary(dragFrames);
-  check(scored, `a piece dropped on the board scores (score ${JSON.stringify(state.score)})`);
+    return false;
+  };
+  const at = (row, column) => 8 * row + column;
+  check(await dropScores('mouse', 0, [at(7, 3), at(6, 3), at(5, 2)]),
+    `a piece dragged with the mouse onto the board scores (score ${JSON.stringify(state.score)})`);
+  figures.drag = { ...summary(dragFrames), framesPerSecond: +(dragFrames.length / dragSeconds).toFixed(1),
+    browserCpuMsPerSecond: Math.round((dragCpu * 1000) / dragSeconds) };
+  const afterMouse = state.score;
+  check(await dropScores('finger', 2, [at(7, 6), at(6, 6), at(7, 0)]),
+    `a piece dragged with a finger onto the board scores (score ${afterMouse} then ${JSON.stringify(state.score)})`);
   const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
   check(audio === 'running', `sound runs after the first touch (audio context: ${audio})`);
   const droppedShot = await shot('web-4-dropped.png');
@@ -223,6 +280,30 @@ try {
     `after a reload the board and pieces are the same (difference ${reloadDifference.toFixed(4)})`);
   const saves = await page.evaluate(() => Module.tessaroo.saveErrors);
   check(saves === 0, 'no write to the browser storage failed');
+
+  // 6. A new player's page (a fresh profile): the tutorial's first event waits
+  //    for the analytics check, which runs on a worker thread here, then is sent.
+  const newcomer = await context.browser()?.newContext?.();
+  const tutorialPage = newcomer ? await newcomer.newPage() : null;
+  if (tutorialPage) {
+    await tutorialPage.goto(`http://127.0.0.1:${server.address().port}/?arg=--seed&arg=2`, { waitUntil: 'commit' });
+    const events = () => tutorialPage.evaluate(() => {
+      try {
+        return Module.FS.readFile('/data/tessaroo/analytics.jsonl', { encoding: 'utf8' })
+          .trim().split('\n').map((line) => JSON.parse(line).name);
+      } catch { return []; }
+    });
+    let sent = [];
+    try {
+      sent = await waitFor('the tutorial event', async () => { const e = await events(); return e.includes('tutorial_start') && e; }, 60);
+    } catch { sent = await events(); }
+    console.log(`analytics events: ${sent.join(' ')}`);
+    check(sent.filter((name) => name === 'tutorial_start').length === 1,
+      'a held analytics event is sent once the check on its worker thread succeeds');
+    await newcomer.close();
+  } else {
+    check(false, 'a second, fresh browser context opens');
+  }
 } catch (error) {
   check(false, error.message);
 } finally {
