@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
 #include "engine/scene/SceneManager.h"
@@ -29,8 +30,9 @@ void WebPage::FrameThunk(void* page) {
 }
 
 void WebPage::Frame() {
-    // While nothing moves, frames run only as often as the desktop's idle loop wakes.
-    if (!_window.FrameDue()) return;
+    // While nothing moves, frames run only as often as the desktop's idle loop
+    // wakes: the timer's ticks, or an animation frame that is due.
+    if (!_onTimer && !_window.FrameDue()) return;
     const double started = emscripten_get_now();
     if (_app.QuitRequested() || !_window.Pump(_app)) {
         Stop();
@@ -38,6 +40,7 @@ void WebPage::Frame() {
     }
     _app.Frame(_window.NextStep(_app));
     _window.Present(_app);
+    PaceForIdle();
     PersistIfSaved();
     ReportScene();
     EM_ASM(
@@ -45,6 +48,27 @@ void WebPage::Frame() {
             if (Module.tessarooFrameTimed) Module.tessarooFrameTimed($0);
         },
         emscripten_get_now() - started);
+}
+
+void WebPage::PaceForIdle() {
+    const bool idle = _window.Idle();
+    if (idle == _onTimer) return;
+    _onTimer = idle;
+    if (idle) {
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
+                                        static_cast<int>(FramePacer::IDLE_WAKE_SECONDS * 1000));
+    } else {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+}
+
+void WebPage::Woken() {
+    if (!_onTimer) return;
+    // The timer's next tick may be most of its period away: a new loop starts
+    // on the next animation frame, and the old one ends at its tick.
+    _onTimer = false;
+    emscripten_cancel_main_loop();
+    emscripten_set_main_loop_arg(&WebPage::FrameThunk, this, 0, false);
 }
 
 void WebPage::Stop() {
@@ -103,5 +127,8 @@ EMSCRIPTEN_KEEPALIVE void tessaroo_page_hidden(engine::WebPage* page) {
 }
 EMSCRIPTEN_KEEPALIVE void tessaroo_page_shown(engine::WebPage* page) {
     if (page) page->Shown();
+}
+EMSCRIPTEN_KEEPALIVE void tessaroo_page_woken(engine::WebPage* page) {
+    if (page) page->Woken();
 }
 }

@@ -26,6 +26,8 @@ public:
     // The page was hidden or shown again (page.js reports it).
     void Hidden();
     void Shown();
+    // Input arrived (page.js reports it): an idle page runs frames at once again.
+    void Woken();
     App& GetApp() const { return _app; }
 
 private:
@@ -35,11 +37,15 @@ private:
     // Writes the data folder back to IndexedDB when the store saved since the last time.
     void PersistIfSaved();
     void ReportScene();
+    // While idle, frames come from a timer at the desktop's idle rate instead
+    // of every animation frame, which costs the browser a frame each time.
+    void PaceForIdle();
 
     App& _app;
     SdlBackend& _window;
     std::uint64_t _persistedCommits = 0;
     bool _focusTakenByHide = false;
+    bool _onTimer = false;
     std::string _reportedScene;
 };
 

@@ -47,6 +47,15 @@ if (typeof window !== 'undefined' && typeof importScripts === 'undefined') {
   });
   window.addEventListener('pagehide', hidden);
 
+  // An idle game runs frames from a slow timer; any input brings the
+  // animation frame back before SDL hands the event to the game.
+  var wake = function () {
+    if (Module.tessarooPage) Module._tessaroo_page_woken(Module.tessarooPage);
+  };
+  ['pointerdown', 'pointermove', 'touchstart', 'touchmove', 'keydown', 'wheel', 'resize', 'focus'].forEach(function (name) {
+    window.addEventListener(name, wake, true);
+  });
+
   // Browsers start sound only from a user's gesture; the first touch, click
   // or key resumes the context SDL opened.
   var unlockAudio = function () {
