@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +23,12 @@ public:
     // Writes the last presented frame as a PNG; false where nothing is drawn
     // or the file could not be written.
     virtual bool SaveScreenshot(App& app, const std::filesystem::path& file) = 0;
+    // The last presented frame's pixels inside a rectangle (window pixels from
+    // the top-left, clipped to the window), three bytes each, row by row;
+    // empty where nothing is drawn.
+    virtual std::vector<std::uint8_t> ReadPixels(App&, int /*x*/, int /*y*/, int /*w*/, int /*h*/) {
+        return {};
+    }
 };
 
 }  // namespace engine

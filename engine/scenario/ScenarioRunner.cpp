@@ -15,6 +15,7 @@
 #include "engine/render/Text.h"
 #include "engine/scenario/ScenarioHooks.h"
 #include "engine/scenario/ScenarioKnobs.h"
+#include "engine/scenario/TextContrast.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -32,6 +33,26 @@ std::optional<int> ParseInt(const std::string& word) {
 
 std::string Quote(const std::string& s) {
     return "\"" + s + "\"";
+}
+
+// The node's rectangle on screen in window pixels from the top-left.
+std::optional<Rect> ScreenRectOfNode(App& app, const Node& node) {
+    const Camera* camera = app.GetRenderer().CameraFor(node);
+    if (!camera) return std::nullopt;
+    const Mat4 world = node.LocalToWorld();
+    float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+    for (const float fx : {0.0f, 1.0f}) {
+        for (const float fy : {0.0f, 1.0f}) {
+            const Vec3 corner{(fx - node.pivot.x) * node.size.x, (fy - node.pivot.y) * node.size.y,
+                              0};
+            const Vec2 p = camera->WorldToScreenPoint(world.TransformPoint(corner));
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+    }
+    return Rect{left, static_cast<float>(app.ScreenHeight()) - high, right - left, high - low};
 }
 
 }  // namespace
@@ -220,6 +241,49 @@ std::optional<std::string> ScenarioRunner::PointerStep(const ScenarioStep& step)
     return std::nullopt;
 }
 
+std::optional<std::string> ScenarioRunner::ExpectContrast(Node& node, const ScenarioStep& step) {
+    const auto& w = step.words;
+    const auto least = w.size() == 4 ? ParseDecimal(w[3]) : std::nullopt;
+    if (!least) return std::string("expected 'expect contrast PATH RATIO'");
+    const Text* text = node.GetComponent<Text>();
+    if (!text) return "no text at " + Quote(w[2]);
+    // Headless runs draw nothing to measure.
+    if (!_backend.Draws()) return std::nullopt;
+    const auto rect = ScreenRectOfNode(_app, node);
+    if (!rect) return std::string("no camera draws the text");
+    // Whole pixels inside the window; what lies outside is not seen anyway.
+    const int left = std::max(0, static_cast<int>(std::floor(rect->x)));
+    const int top = std::max(0, static_cast<int>(std::floor(rect->y)));
+    const int width =
+        std::min(_app.ScreenWidth(), static_cast<int>(std::ceil(rect->x + rect->w))) - left;
+    const int height =
+        std::min(_app.ScreenHeight(), static_cast<int>(std::ceil(rect->y + rect->h))) - top;
+    if (width <= 0 || height <= 0) return std::string("the text lies outside the window");
+    const std::vector<std::uint8_t> withText = _backend.ReadPixels(_app, left, top, width, height);
+    // The same moment drawn without the text: what the glyphs are seen against. A frame of
+    // no time passes, so nothing else moves.
+    // (The words stay: a counter may write them every frame; it leaves the colour alone.)
+    Text* shown = node.GetComponent<Text>();
+    const Color colour = shown->color;
+    shown->color.a = 0;
+    _app.Frame(0);
+    _backend.Present(_app);
+    const std::vector<std::uint8_t> without = _backend.ReadPixels(_app, left, top, width, height);
+    shown->color = colour;
+    _app.Frame(0);
+    _backend.Present(_app);
+    const TextContrast measured = TextContrast::Measure(text->color, withText, without);
+    if (measured.textPixels == 0) {
+        return std::string("the text does not show against what lies under it");
+    }
+    if (measured.ratio >= *least) return std::nullopt;
+    std::ostringstream found;
+    found.precision(3);
+    found << "contrast " << measured.ratio << ":1 against a background of luminance "
+          << measured.background;
+    return found.str();
+}
+
 std::optional<std::string> ScenarioRunner::ExpectStep(const ScenarioStep& step) {
     const auto& w = step.words;
     if (w.size() < 3) return std::string("expected 'expect WHAT ...'");
@@ -255,6 +319,7 @@ std::optional<std::string> ScenarioRunner::ExpectStep(const ScenarioStep& step) 
     }
     Node* node = _app.FindNode(w[2]);
     if (!node) return "no node at path " + Quote(w[2]);
+    if (what == "contrast") return ExpectContrast(*node, step);
     if (what == "active") {
         if (w.size() != 4 || (w[3] != "true" && w[3] != "false")) {
             return std::string("expected 'expect active PATH true|false'");

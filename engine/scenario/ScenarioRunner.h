@@ -37,6 +37,8 @@ private:
     std::optional<std::string> RunStep(const ScenarioStep& step);
     std::optional<std::string> PointerStep(const ScenarioStep& step);
     std::optional<std::string> ExpectStep(const ScenarioStep& step);
+    // expect contrast PATH RATIO: the drawn text stands out from what is under it.
+    std::optional<std::string> ExpectContrast(Node& node, const ScenarioStep& step);
     // expect sound|view|event: what the trace saw since the last match of that kind.
     std::optional<std::string> ExpectTraced(const ScenarioStep& step);
     // Either "X Y" pixels from the window's top-left or a node path.

@@ -368,6 +368,21 @@ std::optional<PixelImage> SdlBackend::ReadFrame() {
     return image;
 }
 
+std::vector<std::uint8_t> SdlBackend::ReadPixels(App&, int x, int y, int w, int h) {
+    std::vector<std::uint8_t> rgb;
+    const std::optional<PixelImage> image = ReadFrame();
+    if (!image) return rgb;
+    const int left = std::max(0, x), top = std::max(0, y);
+    const int right = std::min(image->width, x + w), bottom = std::min(image->height, y + h);
+    for (int row = top; row < bottom; ++row) {
+        for (int col = left; col < right; ++col) {
+            const std::uint8_t* p = image->Pixel(col, row);
+            rgb.insert(rgb.end(), p, p + 3);
+        }
+    }
+    return rgb;
+}
+
 bool SdlBackend::SaveScreenshot(App&, const std::filesystem::path& file) {
     const std::optional<PixelImage> image = ReadFrame();
     if (!image) {

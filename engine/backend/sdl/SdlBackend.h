@@ -57,6 +57,7 @@ public:
     void Present(App& app) override;
     bool Draws() const override { return true; }
     bool SaveScreenshot(App& app, const std::filesystem::path& file) override;
+    std::vector<std::uint8_t> ReadPixels(App& app, int x, int y, int w, int h) override;
 
     // Asks for the same orderly end as closing the window.
     void RequestQuit();
