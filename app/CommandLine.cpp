@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "game/playerdata/StoredKeyKinds.h"
+
 namespace Tessaroo {
 
 namespace {
@@ -122,7 +124,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (eq == std::string::npos || eq == 0) {
                 throw std::invalid_argument("--set expects KEY=VALUE, not '" + text + "'");
             }
-            c.storeWrites.emplace_back(text.substr(0, eq), text.substr(eq + 1));
+            const std::string key = text.substr(0, eq), stored = text.substr(eq + 1);
+            // A known key takes only its own kind: an empty text over a score
+            // would read back as the default.
+            if (const auto kind = KindOfStoredKey(key); kind && !IsValueOfKind(*kind, stored)) {
+                throw std::invalid_argument("--set " + key + " holds " + StoredKindName(*kind) +
+                                            ", not '" + stored + "'");
+            }
+            c.storeWrites.emplace_back(key, stored);
         } else {
             throw std::invalid_argument("unknown option '" + flag + "'");
         }

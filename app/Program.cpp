@@ -38,6 +38,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/trace/Trace.h"
 #include "engine/tween/TweenManager.h"
+#include "game/playerdata/StoredKeyKinds.h"
 #include "game/shell/GameComponents.h"
 #include "game/shell/GameLinks.h"
 
@@ -59,7 +60,8 @@ void ApplyStoreWrites(const CommandLine& c, engine::KeyValueStore& store) {
         int number = 0;
         const char* end = text.data() + text.size();
         auto [ptr, ec] = std::from_chars(text.data(), end, number);
-        if (!text.empty() && ec == std::errc() && ptr == end) {
+        const auto kind = KindOfStoredKey(key);
+        if (kind != StoredKind::Text && !text.empty() && ec == std::errc() && ptr == end) {
             store.SetInt(key, number);
         } else {
             store.SetString(key, text);

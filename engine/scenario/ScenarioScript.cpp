@@ -52,9 +52,16 @@ ScenarioScript ScenarioScript::Parse(const std::string& text, std::string name) 
 ScenarioScript ScenarioScript::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file.string() + ": cannot read the scenario script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    // Read at most one byte past the limit: an endless file (a device, a
+    // pipe) is refused rather than read for ever.
+    std::string text(MAX_SIZE + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MAX_SIZE) {
+        throw std::runtime_error(file.string() + ": a scenario script is at most " +
+                                 std::to_string(MAX_SIZE / 1024) + " KiB");
+    }
+    return Parse(text, file.string());
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,7 +22,10 @@ struct ScenarioScript {
     std::vector<ScenarioStep> steps;
 
     // Throws std::runtime_error naming the file and line for a script that cannot be read.
+    // Throws std::runtime_error naming the file when it cannot be read or is
+    // larger than MAX_SIZE.
     static ScenarioScript Load(const std::filesystem::path& file);
+    static constexpr std::size_t MAX_SIZE = 1024 * 1024;
     static ScenarioScript Parse(const std::string& text, std::string name);
 };
 

@@ -66,11 +66,26 @@ void UIADBtn::OnDestroy() {
     _adLoadedHandler = 0;
 }
 
-std::optional<long long> UIADBtn::Elapsed() const {
-    if (GetApp().Extension<UserData>().LastLookADHome().empty()) return std::nullopt;
+std::optional<long long> UIADBtn::Elapsed() {
+    UserData& data = GetApp().Extension<UserData>();
+    if (data.LastLookADHome().empty()) return std::nullopt;
     // A stored time that cannot be read counts as long ago: the player is not locked out.
     if (!lastLookADTime) return Globals::LOOK_AD_DISTANCE_HOME;
-    return GetApp().GetClock().Now().ToSeconds() - lastLookADTime->ToSeconds();
+    const long long elapsed = GetApp().GetClock().Now().ToSeconds() - lastLookADTime->ToSeconds();
+    if (elapsed >= 0) return elapsed;
+    // Watched "in the future": the clock was set back since. Ready now, and
+    // the time is forgotten so the lock does not return while the clock is behind.
+    data.SetLastLookADHome("");
+    lastLookADTime.reset();
+    return std::nullopt;
+}
+
+std::string UIADBtn::CoolDownText(long long seconds) {
+    constexpr long long HOUR = 3600;
+    if (seconds < HOUR) return WoodUitl::GetTimeStrBySecond(static_cast<double>(seconds));
+    // Minutes and seconds alone would hide whole hours.
+    return std::to_string(seconds / HOUR) + ":" +
+           WoodUitl::GetTimeStrBySecond(static_cast<double>(seconds % HOUR));
 }
 
 void UIADBtn::UpdateBtn() {
@@ -82,8 +97,7 @@ void UIADBtn::UpdateBtn() {
     _ready = !coolingDown;
     if (coolingDown) {
         if (txtLookADTime) {
-            txtLookADTime->text = WoodUitl::GetTimeStrBySecond(
-                static_cast<double>(Globals::LOOK_AD_DISTANCE_HOME - *elapsed));
+            txtLookADTime->text = CoolDownText(Globals::LOOK_AD_DISTANCE_HOME - *elapsed);
         }
         InvokeRepeating(REFRESH, 1.0, 1.0);
     }
@@ -95,8 +109,7 @@ void UIADBtn::RefreshCD() {
     const auto elapsed = Elapsed();
     if (elapsed && *elapsed < Globals::LOOK_AD_DISTANCE_HOME) {
         if (txtLookADTime) {
-            txtLookADTime->text = WoodUitl::GetTimeStrBySecond(
-                static_cast<double>(Globals::LOOK_AD_DISTANCE_HOME - *elapsed));
+            txtLookADTime->text = CoolDownText(Globals::LOOK_AD_DISTANCE_HOME - *elapsed);
         }
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Clock.h"
@@ -38,6 +39,9 @@ public:
     void Hide();
 
     bool IsReady() const { return _ready; }
+    // The remaining cool-down as shown: minutes and seconds, with the hours
+    // in front once there are any ("1:00:05").
+    static std::string CoolDownText(long long seconds);
 
     void DescribeFields(engine::FieldSet& fields) override;
 
@@ -46,8 +50,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Seconds since the last paid video; nothing when there was none.
-    std::optional<long long> Elapsed() const;
+    // Seconds since the last paid video; nothing when there was none or
+    // when its time lies in the future, which is then forgotten.
+    std::optional<long long> Elapsed();
     void RefreshCD();
     void OnVideoRewarded();
     void PutEvent(const char* key);

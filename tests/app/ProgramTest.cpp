@@ -97,4 +97,39 @@ TEST_F(ProgramTest, SetWritesIntegersAndTextsBeforeStart) {
     EXPECT_EQ(store.GetString("Motto"), "wood grain");
 }
 
+// A support person's --set of a known key with a value of another kind is
+// refused before anything is written, naming the key's kind.
+TEST_F(ProgramTest, SetRefusesAValueOfTheWrongKindForAKnownKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--set ClassicBestScore=", "ClassicBestScore holds an integer, not ''"},
+        {"--set Gold=lots", "Gold holds an integer, not 'lots'"},
+        {"--set NeedGuide=yes", "NeedGuide holds a flag (0 or 1), not 'yes'"},
+        {"--set Achieve_Finish2=1.5", "Achieve_Finish2 holds an integer"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args);
+        const Outcome run = Run(std::string("--headless --frames 1 ") + DataDir() + " " + args);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(dir / "data" / "tessaroo.db"));
+    }
+    // A text key keeps digits as text; an unknown key is anyone's.
+    const Outcome run = Run("--headless --frames 1 " + DataDir() +
+                            " --set LastBlocksInfo=5 --set Note= --set LastBoardInfo=");
+    ASSERT_EQ(run.status, 0) << run.output;
+    engine::KeyValueStore store;
+    store.Open(dir / "data" / "tessaroo.db");
+    EXPECT_EQ(store.GetString("LastBlocksInfo"), "5");
+    EXPECT_EQ(store.GetString("Note", "absent"), "");
+}
+
+// A script that never ends (a device, a pipe) is refused, not read for ever.
+TEST_F(ProgramTest, EndlessScriptIsRefusedWithItsSize) {
+    const Outcome run = Run("--headless " + DataDir() + " --script /dev/zero");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("/dev/zero: a scenario script is at most 1024 KiB"),
+              std::string::npos)
+        << run.output;
+}
+
 }  // namespace

@@ -377,3 +377,13 @@ TEST(HomeScreenFitTest, TallPhonesKeepTheOuterButtonsOnScreen) {
 }
 
 }  // namespace
+
+// The remaining cool-down keeps its whole hours once there are any.
+TEST(UIADBtnTest, CoolDownTextKeepsWholeHours) {
+    const std::pair<long long, const char*> cases[] = {{1, "00:01"},      {119, "01:59"},
+                                                       {3599, "59:59"},   {3600, "1:00:00"},
+                                                       {3661, "1:01:01"}, {90061, "25:01:01"}};
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(Tessaroo::UIADBtn::CoolDownText(seconds), text) << seconds;
+    }
+}
