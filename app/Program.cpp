@@ -41,6 +41,7 @@
 #include "game/playerdata/StoredKeyKinds.h"
 #include "game/shell/GameComponents.h"
 #include "game/shell/GameLinks.h"
+#include "game/shell/ResourceCheck.h"
 
 namespace Tessaroo {
 
@@ -87,6 +88,24 @@ void StartLocalTime(engine::Clock& clock, const CommandLine& c) {
         clock.SetNow(engine::Clock::SystemNow());
     }
     if (pinned) clock.SetRealtimeSource([&clock] { return clock.Time(); });
+}
+
+void RegisterComponents(engine::App& app) {
+    engine::RegisterEngineComponents(app.Registry());
+    RegisterGameComponents(app.Registry());
+    RegisterDemoComponents(app.Registry());
+}
+
+// Every file the game may load later is checked before the first frame, so a
+// broken one stops the launch with its name rather than a screen later on.
+bool CheckResources(const engine::AppConfig& config) {
+    engine::App scratch(engine::AppConfig{.resourceDir = config.resourceDir});
+    RegisterComponents(scratch);
+    const ResourceCheck::Problems problems = ResourceCheck::AllProblems(scratch);
+    for (const std::string& problem : problems) {
+        std::fprintf(stderr, "tessaroo: bad game data: %s\n", problem.c_str());
+    }
+    return problems.empty();
 }
 
 std::size_t CountNodes(const engine::Node& node) {
@@ -324,6 +343,8 @@ int RunProgram(const CommandLine& c) {
         config.screenWidth = recorded ? recorded->width : c.width;
         config.screenHeight = recorded ? recorded->height : c.height;
         config.dataFolder = data.Path();
+        if (!CheckResources(config)) return 1;
+        config.stopOnResourceFailure = true;
         // On the heap: in a browser the frames go on after this call's stack is gone.
         const auto appOwner = std::make_unique<engine::App>(config);
         engine::App& app = *appOwner;
@@ -334,9 +355,7 @@ int RunProgram(const CommandLine& c) {
             StartLocalTime(app.GetClock(), c);
         }
         if (!c.traceFile.empty()) app.Extension<engine::Trace>().WriteTo(c.traceFile);
-        engine::RegisterEngineComponents(app.Registry());
-        RegisterGameComponents(app.Registry());
-        RegisterDemoComponents(app.Registry());
+        RegisterComponents(app);
         LinkGameSubsystems(app);
         app.Store().Open(data.StoreFile());
         if (!recording) ApplyStoreWrites(c, app.Store());

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/resources/JsonValue.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -53,8 +54,9 @@ private:
     }
 
     float Number(const nlohmann::json* value, const std::string& what) const {
-        if (!value || !value->is_number()) Fail(what + " must be a number");
-        return value->get<float>();
+        float number = 0;
+        if (!value || !JsonValue::Read(*value, number)) Fail(what + " must be a number in range");
+        return number;
     }
 
     const nlohmann::json* List(const char* key) const {

@@ -27,6 +27,7 @@ void Animator::Awake() {
             LoadClips(asset.value, asset.file);
         } catch (const ResourceError& e) {
             Report(e.what());
+            GetApp().ReportResourceFailure(e);
         }
     }
 }

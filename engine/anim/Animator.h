@@ -34,6 +34,8 @@ public:
     // and leaves the clips as they were.
     void LoadClips(const nlohmann::json& data, const std::string& source = "animation clips");
     bool HasState(std::string_view state) const;
+    // The clip resources the prefab names, loaded on Awake.
+    const std::vector<std::string>& ClipPaths() const { return _clipPaths; }
 
     // From the start; false (and nothing changes) for an unknown state.
     bool Play(std::string_view state);

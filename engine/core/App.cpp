@@ -94,6 +94,17 @@ void App::Frame(double deltaSeconds) {
     FlushDestroyed();
     _audio->Update(dt);
     _renderer->Build();
+    if (_resourceFailure) {
+        const ResourceError failure = *_resourceFailure;
+        _resourceFailure.reset();
+        throw failure;
+    }
+}
+
+void App::ReportResourceFailure(const ResourceError& error) {
+    if (_config.stopOnResourceFailure && !_resourceFailure) {
+        _resourceFailure = std::make_unique<ResourceError>(error);
+    }
 }
 
 void App::CollectLiveBehaviours(std::vector<Behaviour*>& out) {

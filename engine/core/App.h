@@ -19,6 +19,7 @@ class Behaviour;
 class Node;
 class TweenManager;
 class Resources;
+class ResourceError;
 class ComponentRegistry;
 class SceneManager;
 class InputRouter;
@@ -44,6 +45,11 @@ struct AppConfig {
     DeviceInfo device{};
     // Where the player's files live (the store, logs); empty in tests that keep nothing.
     std::filesystem::path dataFolder{};
+    // A resource that fails to load while the game runs (reported through
+    // ReportResourceFailure) ends the frame with that ResourceError, so the
+    // program stops naming the file instead of showing a screen that waits for
+    // it. Off in tests that look at how one part copes.
+    bool stopOnResourceFailure = false;
 };
 
 // The one object every engine service hangs off. A test makes a fresh App
@@ -58,6 +64,9 @@ public:
     // One frame: input, Start, Update, tasks, delayed calls, tweens, physics,
     // end-of-frame destroys, a pending scene change, audio, then the draw list.
     void Frame(double deltaSeconds);
+    // A part that could not load a resource it needs says so here; see
+    // AppConfig::stopOnResourceFailure. The first failure of a frame is kept.
+    void ReportResourceFailure(const ResourceError& error);
 
     Clock& GetClock() { return _clock; }
     Random& GetRandom() { return _random; }
@@ -141,6 +150,7 @@ private:
     void DestroyTree(Node& node);
 
     AppConfig _config;
+    std::unique_ptr<ResourceError> _resourceFailure;
     int _screenWidth, _screenHeight;
     bool _hasFocus = true;
     bool _quitRequested = false;

@@ -10,9 +10,10 @@ namespace {
 
 bool Numbers(const nlohmann::json& json, std::size_t minCount, std::size_t maxCount, float* out) {
     if (!json.is_array() || json.size() < minCount || json.size() > maxCount) return false;
-    for (const auto& element : json)
-        if (!element.is_number()) return false;
-    for (std::size_t i = 0; i < json.size(); ++i) out[i] = json[i].get<float>();
+    float read[4] = {};
+    for (std::size_t i = 0; i < json.size(); ++i)
+        if (!JsonValue::Read(json[i], read[i])) return false;
+    for (std::size_t i = 0; i < json.size(); ++i) out[i] = read[i];
     return true;
 }
 
@@ -53,7 +54,10 @@ bool JsonValue::Read(const nlohmann::json& json, int& value) {
 
 bool JsonValue::Read(const nlohmann::json& json, float& value) {
     if (!json.is_number()) return false;
-    value = json.get<float>();
+    // A double beyond the float range has no float value at all.
+    const double d = json.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    value = static_cast<float>(d);
     return true;
 }
 

@@ -147,11 +147,13 @@ void PrefabBuilder::ApplyKeys(Node& node, const nlohmann::json& entry, const std
         } else if (key == "position") {
             ReadKey(value, node.localPosition, file, nodePath, key);
         } else if (key == "rotation" && value.is_number()) {
-            node.localEulerAngles.z = value.get<float>();  // a flat rotation turns in the screen
+            // a flat rotation turns in the screen
+            ReadKey(value, node.localEulerAngles.z, file, nodePath, key);
         } else if (key == "rotation") {
             ReadKey(value, node.localEulerAngles, file, nodePath, key);
         } else if (key == "scale" && value.is_number()) {
-            const float s = value.get<float>();
+            float s = 1;
+            ReadKey(value, s, file, nodePath, key);
             node.localScale = {s, s, s};
         } else if (key == "scale") {
             ReadKey(value, node.localScale, file, nodePath, key);

@@ -1,6 +1,7 @@
 #include "game/board/ShapeCatalogue.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -43,11 +44,19 @@ ShapeCatalogue ShapeCatalogue::Parse(const nlohmann::json& root, std::string_vie
         const nlohmann::json& entry = typeList[i];
         const std::string where = "typeList[" + std::to_string(i) + "]";
         TypeData data;
-        data.type = static_cast<int>(Number(entry, "type", source, where));
-        data.headPosX = static_cast<float>(Number(entry, "headPosX", source, where)) *
-                        Globals::GRID_DISTANCE_3D;
-        data.headPosY = static_cast<float>(Number(entry, "headPosY", source, where)) *
-                        Globals::GRID_DISTANCE_3D;
+        const double type = Number(entry, "type", source, where);
+        // Types index the catalogue; a head offset is a few cells at most.
+        if (!(type >= 0 && type <= std::numeric_limits<int>::max())) {
+            throw DataError(source, where + ": type out of range");
+        }
+        data.type = static_cast<int>(type);
+        const double headX = Number(entry, "headPosX", source, where);
+        const double headY = Number(entry, "headPosY", source, where);
+        if (!(std::fabs(headX) <= 64) || !(std::fabs(headY) <= 64)) {
+            throw DataError(source, where + ": head position out of range");
+        }
+        data.headPosX = static_cast<float>(headX) * Globals::GRID_DISTANCE_3D;
+        data.headPosY = static_cast<float>(headY) * Globals::GRID_DISTANCE_3D;
         const nlohmann::json& coords = Member(entry, "coords", source, where);
         if (!coords.is_array()) {
             throw DataError(source, where + ": \"coords\" is not an array");

@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/util/JsonNumbers.h"
+
 namespace Tessaroo {
 
 void from_json(const nlohmann::json& json, WoodShader& shader) {
-    json.at("type").get_to(shader.type);
-    json.at("length").get_to(shader.length);
-    json.at("pos").get_to(shader.pos);
+    JsonNumbers::Get(json, "type", shader.type);
+    JsonNumbers::Get(json, "length", shader.length);
+    JsonNumbers::Get(json, "pos", shader.pos);
 }
 
 }  // namespace Tessaroo

@@ -4,19 +4,26 @@
 #include <string>
 
 #include "game/util/DataError.h"
+#include "game/util/JsonNumbers.h"
 #include "game/util/TextFile.h"
 
 namespace Tessaroo {
 
 DiffData DiffData::Parse(const nlohmann::json& root, std::string_view source) {
     DiffData data;
+    std::string where = "root";
     try {
-        root.at("baseScore").get_to(data.baseScore);
-        root.at("increaseScore").get_to(data.increaseScore);
-        root.at("baseBlock").get_to(data.baseBlock);
-        root.at("blockGradeConfig").get_to(data.blockGradeConfig);
+        JsonNumbers::Get(root, "baseScore", data.baseScore);
+        JsonNumbers::Get(root, "increaseScore", data.increaseScore);
+        JsonNumbers::Get(root, "baseBlock", data.baseBlock);
+        const nlohmann::json& grades = root.at("blockGradeConfig");
+        if (!grades.is_array()) throw DataError(source, "\"blockGradeConfig\" is not an array");
+        for (std::size_t i = 0; i < grades.size(); ++i) {
+            where = "blockGradeConfig[" + std::to_string(i) + "]";
+            data.blockGradeConfig.push_back(grades[i].get<DiffItem>());
+        }
     } catch (const nlohmann::json::exception& e) {
-        throw DataError(source, e.what());
+        throw DataError(source, where + ": " + e.what());
     }
     return data;
 }

@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/util/JsonNumbers.h"
+
 namespace Tessaroo {
 
 void from_json(const nlohmann::json& json, DiffItem& item) {
-    json.at("blocks").get_to(item.blocks);
-    json.at("removes").get_to(item.removes);
+    JsonNumbers::Get(json, "blocks", item.blocks);
+    JsonNumbers::Get(json, "removes", item.removes);
 }
 
 }  // namespace Tessaroo

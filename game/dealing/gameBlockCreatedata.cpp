@@ -2,13 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/util/JsonNumbers.h"
+
 namespace Tessaroo {
 
 void from_json(const nlohmann::json& json, gameBlockCreatedata& band) {
-    json.at("ID").get_to(band.ID);
-    json.at("minScore").get_to(band.minScore);
-    json.at("maxScore").get_to(band.maxScore);
-    json.at("blockIDs").get_to(band.blockIDs);
+    JsonNumbers::Get(json, "ID", band.ID);
+    JsonNumbers::Get(json, "minScore", band.minScore);
+    JsonNumbers::Get(json, "maxScore", band.maxScore);
+    JsonNumbers::Get(json, "blockIDs", band.blockIDs);
 }
 
 void to_json(nlohmann::json& json, const gameBlockCreatedata& band) {

@@ -25,11 +25,12 @@ public:
         const nlohmann::json* value = Find(key);
         if (!value) return;
         if (!value->is_number()) throw DataError(_source, Key(key) + " is not a number");
-        const T number = value->get<T>();
-        if (!(number >= low && number <= high)) {
+        // Compared before the conversion, which a number beyond T's range would make undefined.
+        const double number = value->get<double>();
+        if (!(number >= static_cast<double>(low) && number <= static_cast<double>(high))) {
             throw DataError(_source, Key(key) + " is out of range");
         }
-        out = number;
+        out = value->is_number_float() ? static_cast<T>(number) : value->get<T>();
     }
 
 private:

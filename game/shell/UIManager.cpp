@@ -104,6 +104,11 @@ void UIManager::StartOpen(Request request) {
         }
         try {
             GetApp().GetResources().LoadJson(path);
+        } catch (const engine::ResourceError& error) {
+            Report(std::string("cannot open view ") + UITypeName(request.uiType) + ": " +
+                   error.what());
+            GetApp().ReportResourceFailure(error);
+            return false;
         } catch (const std::exception& error) {
             Report(std::string("cannot open view ") + UITypeName(request.uiType) + ": " +
                    error.what());
@@ -118,6 +123,10 @@ BaseView* UIManager::Create(const Request& request, std::string_view path) {
     std::unique_ptr<engine::Node> root;
     try {
         root = engine::BuildFile(GetApp(), path);
+    } catch (const engine::ResourceError& error) {
+        Report(std::string("cannot open view ") + UITypeName(request.uiType) + ": " + error.what());
+        GetApp().ReportResourceFailure(error);
+        return nullptr;
     } catch (const std::exception& error) {
         Report(std::string("cannot open view ") + UITypeName(request.uiType) + ": " + error.what());
         return nullptr;

@@ -65,7 +65,10 @@ void GuideJson::Float(const nlohmann::json& object, const char* name, float& val
     if (!it->is_number() || !std::isfinite(it->get<double>())) {
         throw DataError(source, Field(where, name) + ": expected a number");
     }
-    value = it->get<float>();
+    if (std::fabs(it->get<double>()) > std::numeric_limits<float>::max()) {
+        throw DataError(source, Field(where, name) + ": out of range");
+    }
+    value = static_cast<float>(it->get<double>());
 }
 
 void GuideJson::Text(const nlohmann::json& object, const char* name, std::string& value,

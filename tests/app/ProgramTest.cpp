@@ -33,7 +33,7 @@ TEST_F(ProgramTest, MalformedSceneNamesItsFileAndExitsOne) {
         Run("--headless --frames 5 --scene Demo " + DataDir() + " --resources '" + broken + "'");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("Scenes/Demo.json"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("expected JSON"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("parse error"), std::string::npos) << run.output;
 }
 
 TEST_F(ProgramTest, MissingResourceFolderIsReported) {
@@ -130,6 +130,82 @@ TEST_F(ProgramTest, EndlessScriptIsRefusedWithItsSize) {
     EXPECT_NE(run.output.find("/dev/zero: a scenario script is at most 1024 KiB"),
               std::string::npos)
         << run.output;
+}
+
+// A number in game data that its field cannot hold (a designer's slip, a
+// damaged download) stops the game at start-up with the file and the place
+// in it, like any other bad data, rather than being read as garbage.
+TEST_F(ProgramTest, OutOfRangeNumbersInGameDataNameTheFileAndPlace) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"json/ideas1_gameBlockCreatedata.json", "\"minScore\": 0",
+         "\"minScore\": 46444444444444444444", "minScore"},
+        {"blockShader.json", "\"length\": 128", "\"length\": 1e30", "length"},
+        {"DifficultyConfig.json", "\"baseScore\": 800", "\"baseScore\": -1e30", "baseScore"},
+        {"DifficultyConfig.json", "\"blocks\": [21, 22]", "\"blocks\": [21, 2.5e12]",
+         "blockGradeConfig[1]"},
+        {"blockType.json", "\"type\": 3,", "\"type\": 1e30,", "typeList[3]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path copy = dir / "resources";
+        fs::remove_all(copy);
+        fs::copy(TESSAROO_RESOURCE_DIR, copy, fs::copy_options::recursive);
+        std::ifstream in(copy / c.file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string edited = text.str();
+        const auto at = edited.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        edited.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(copy / c.file, std::ios::trunc) << edited;
+        const Outcome run =
+            Run("--headless --frames 240 " + DataDir() + " --resources '" + copy.string() + "'");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(c.file), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.place), std::string::npos) << run.output;
+    }
+}
+
+// A clip, a view or a scene the game loads only later is checked at launch:
+// a broken one stops the start with its name, not a door that never opens
+// or a result that never comes.
+TEST_F(ProgramTest, FilesLoadedLaterAreCheckedAtLaunch) {
+    struct Case {
+        const char* file;
+        const char* text;  // nothing: the file is removed
+        const char* named;
+    };
+    const Case cases[] = {
+        {"Animations/DoorOpen.json", R"({"name": "DoorOpen", "length": "long"})",
+         "Animations/DoorOpen.json"},
+        {"Prefabs/GameOverView.json", nullptr, "Prefabs/GameOverView: missing"},
+        {"Scenes/Home.json", R"({"name": "Home", "children": [{"prefab": "Prefabs/Gone"}]})",
+         "Prefabs/Gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path copy = dir / "resources";
+        fs::remove_all(copy);
+        fs::copy(TESSAROO_RESOURCE_DIR, copy, fs::copy_options::recursive);
+        if (c.text) {
+            std::ofstream(copy / c.file, std::ios::trunc) << c.text;
+        } else {
+            fs::remove(copy / c.file);
+        }
+        for (const char* mode : {"--headless --frames 5", "--headless --script /dev/null"}) {
+            const Outcome run =
+                Run(std::string(mode) + " " + DataDir() + " --resources '" + copy.string() + "'");
+            EXPECT_EQ(run.status, 1) << mode << run.output;
+            EXPECT_NE(run.output.find(c.named), std::string::npos) << mode << run.output;
+        }
+        EXPECT_FALSE(fs::exists(dir / "data" / "tessaroo.db")) << "nothing written on the way out";
+    }
 }
 
 }  // namespace

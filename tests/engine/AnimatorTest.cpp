@@ -304,3 +304,26 @@ TEST(AnimatorResourceTest, ClipsFieldLoadsResourcesOnAwakeAndReportsMissingOnes)
 }
 
 }  // namespace
+
+// In the program a clip that cannot be loaded while the game runs ends the
+// frame with its error, so the run stops naming the file instead of waiting
+// on an animation that never plays.
+TEST(AnimatorResourceTest, AMissingClipEndsTheFrameWhenTheAppStopsOnResourceFailures) {
+    AppConfig config;
+    config.resourceDir = std::filesystem::temp_directory_path() / "tessaroo-no-clips-here";
+    config.stopOnResourceFailure = true;
+    App app{config};
+    Node* holder = app.SceneRoot().AddChild("Holder");
+    holder->SetActive(false);
+    auto* animator = holder->AddChild("Door")->AddComponent<Animator>();
+    testing_support::JsonFields fields(json::parse(R"({"clips": ["Animations/DoorOpen"]})"));
+    animator->DescribeFields(fields);
+    holder->SetActive(true);
+    try {
+        app.Frame(1.0 / 60);
+        ADD_FAILURE() << "the frame went on";
+    } catch (const engine::ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("Animations/DoorOpen"), std::string::npos) << e.what();
+    }
+    app.Frame(1.0 / 60);  // reported once, then the app is usable again
+}

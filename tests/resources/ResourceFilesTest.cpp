@@ -28,6 +28,7 @@
 #include "game/dealing/DifficultyConfig.h"
 #include "game/dealing/newDifficultTool.h"
 #include "game/shell/GameComponents.h"
+#include "game/shell/ResourceCheck.h"
 #include "game/util/TextFile.h"
 
 using namespace Tessaroo;
@@ -35,27 +36,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Problems = std::vector<std::string>;
+using Problems = ResourceCheck::Problems;
 
 // Files that name behaviours only the program links (app/), with those
 // types. They are not built here; their other types must still exist.
-const std::map<std::string, std::set<std::string>> APP_ONLY = {
+const ResourceCheck::RegisteredElsewhere APP_ONLY = {
     {"Scenes/Demo", {"DemoBox"}},
 };
-
-const char* const TREE_FOLDERS[] = {"Prefabs", "Scenes"};
 
 std::string Join(const Problems& problems) {
     std::string text;
     for (const std::string& line : problems) text += "\n  " + line;
     return text;
-}
-
-// "Prefabs/SettingView" for <root>/Prefabs/SettingView.json.
-std::string ResourceName(const fs::path& root, const fs::path& file) {
-    fs::path relative = fs::relative(file, root);
-    relative.replace_extension();
-    return relative.generic_string();
 }
 
 std::vector<fs::path> JsonFiles(const fs::path& folder) {
@@ -70,138 +62,16 @@ std::vector<fs::path> JsonFiles(const fs::path& folder) {
     return files;
 }
 
-Problems UnparsableJson(const fs::path& root) {
-    Problems problems;
-    for (const fs::path& file : JsonFiles(root)) {
-        try {
-            TextFile::ReadJson(file);
-        } catch (const std::exception& e) {
-            problems.push_back(e.what());
-        }
-    }
-    return problems;
-}
-
-// Runs one load; its own problems, or the error it threw, each prefixed with the file.
-void Check(Problems& problems, const std::string& file, const std::function<Problems()>& load) {
-    try {
-        for (const std::string& line : load()) problems.push_back(file + ": " + line);
-    } catch (const std::exception& e) {
-        problems.push_back(e.what());
-    }
-}
-
-// The shape catalogue, every piece pool, the difficulty file and the shade
-// table, through the game's own loaders and checks.
-Problems DataTableProblems(const fs::path& root) {
-    engine::App app(engine::AppConfig{.resourceDir = root});
-    Problems problems;
-    int typeCount = 0;
-    Check(problems, "blockType.json", [&] {
-        BlockTypeConfig& catalogue = BlockTypeConfig::Instance(app);
-        catalogue.ParseType();
-        typeCount = catalogue.Catalogue().Count();
-        return catalogue.Problems();
-    });
-
-    const std::regex poolFile(R"(ideas(\d+)_gameBlockCreatedata\.json)");
-    std::set<int> pools;
-    for (const fs::path& file : JsonFiles(root / "json")) {
-        std::smatch match;
-        const std::string name = file.filename().string();
-        if (std::regex_match(name, match, poolFile)) pools.insert(std::stoi(match[1].str()));
-    }
-    if (!pools.contains(1)) {
-        problems.push_back(DifficultyBands::PoolResourceName(1) +
-                           ": missing; every round starts on pool 1");
-    }
-    for (int pool : pools) {
-        Check(problems, DifficultyBands::PoolResourceName(pool) + ".json", [&] {
-            return newDifficultTool::LoadPool(app.GetResources(), pool).Problems(typeCount);
-        });
-    }
-    Check(problems, "DifficultyConfig.json", [&] {
-        DifficultyConfig& difficulty = DifficultyConfig::Instance(app);
-        difficulty.ParseData();
-        return difficulty.Problems(typeCount);
-    });
-    Check(problems, "blockShader.json", [&] { return WoodShaderConfig::Instance(app).Problems(); });
-    return problems;
-}
-
-// Behaviour types a node tree names, and the prefabs it builds in place.
-void CollectTree(const nlohmann::json& node, std::set<std::string>& types,
-                 std::set<std::string>& prefabs) {
-    if (!node.is_object()) return;
-    if (auto it = node.find("prefab"); it != node.end() && it->is_string()) {
-        prefabs.insert(it->get<std::string>());
-    }
-    if (auto it = node.find("components"); it != node.end() && it->is_array()) {
-        for (const auto& component : *it) {
-            if (component.is_object() && component.contains("type") &&
-                component["type"].is_string()) {
-                types.insert(component["type"].get<std::string>());
-            }
-        }
-    }
-    if (auto it = node.find("children"); it != node.end() && it->is_array()) {
-        for (const auto& child : *it) CollectTree(child, types, prefabs);
-    }
-}
+using ResourceCheck::ClipProblems;
+using ResourceCheck::DataTableProblems;
+using ResourceCheck::UnparsableJson;
 
 // Every prefab and scene built with the engine's and the game's components.
 Problems TreeProblems(const fs::path& root) {
     engine::App app(engine::AppConfig{.resourceDir = root});
     engine::RegisterEngineComponents(app.Registry());
     RegisterGameComponents(app.Registry());
-    Problems problems;
-    for (const auto& [name, types] : APP_ONLY) {
-        if (!app.GetResources().Exists(name)) {
-            problems.push_back(name +
-                               ": listed as needing app-only types, but there is no such file");
-        }
-    }
-    for (const char* folder : TREE_FOLDERS) {
-        for (const fs::path& file : JsonFiles(root / folder)) {
-            const std::string name = ResourceName(root, file);
-            try {
-                if (auto skip = APP_ONLY.find(name); skip != APP_ONLY.end()) {
-                    std::set<std::string> types;
-                    std::set<std::string> prefabs;
-                    CollectTree(TextFile::ReadJson(file), types, prefabs);
-                    for (const std::string& type : types) {
-                        if (!app.Registry().Has(type) && !skip->second.contains(type)) {
-                            problems.push_back(name + ": no component type \"" + type + "\"");
-                        }
-                    }
-                    for (const std::string& prefab : prefabs) {
-                        if (!app.GetResources().Exists(prefab)) {
-                            problems.push_back(name + ": no prefab \"" + prefab + "\"");
-                        }
-                    }
-                    continue;
-                }
-                const std::unique_ptr<engine::Node> tree = engine::BuildFile(app, name);
-                if (!tree) problems.push_back(name + ": built nothing");
-            } catch (const std::exception& e) {
-                problems.push_back(name + ": " + e.what());
-            }
-        }
-    }
-    return problems;
-}
-
-// Every clip under Animations/, read as the animator reads it.
-Problems ClipProblems(const fs::path& root) {
-    Problems problems;
-    for (const fs::path& file : JsonFiles(root / "Animations")) {
-        try {
-            engine::AnimationClip::FromJson(TextFile::ReadJson(file), file.string());
-        } catch (const std::exception& e) {
-            problems.push_back(e.what());
-        }
-    }
-    return problems;
+    return ResourceCheck::TreeProblems(app, APP_ONLY);
 }
 
 bool Mentions(const Problems& problems, const std::string& text) {
