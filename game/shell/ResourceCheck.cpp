@@ -13,6 +13,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "game/board/BlockTypeConfig.h"
