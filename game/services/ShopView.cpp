@@ -98,7 +98,11 @@ void ShopView::RefreshRemoveADNodes() {
 }
 
 void ShopView::RefreshPrices() {
-    const PurchaseService* service = GetApp().Extension<Purchaser>().Service();
+    // A shop opened before start-up reached the store (a round started on its own) still lists
+    // prices.
+    Purchaser& purchaser = GetApp().Extension<Purchaser>();
+    purchaser.Start();
+    const PurchaseService* service = purchaser.Service();
     for (int i = 1; i < ITEM_COUNT; ++i) {
         if (!txtPrices[i]) continue;
         const std::string price =
