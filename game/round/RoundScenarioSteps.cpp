@@ -148,6 +148,20 @@ Result SetPieces(GameScene& round, const std::string& list) {
     return std::nullopt;
 }
 
+Result ExpectCells(engine::App& app, const Args& args) {
+    if (args.size() != 1) return std::string("expected 'expect cells N'");
+    const auto wanted = TextEntries::ParseInt(args[0]);
+    if (!wanted) return std::string("expected a number");
+    GameScene* round = GameScene::instance(app);
+    if (!round || !round->blockBoard) return std::string("no round is running");
+    int cells = 0;
+    for (const auto& row : round->blockBoard->GetGridList()) {
+        for (const WoodGrid* grid : row) cells += grid != nullptr;
+    }
+    if (cells == *wanted) return std::nullopt;
+    return "the board holds " + std::to_string(cells) + " cells";
+}
+
 Result ExpectPieces(engine::App& app, const Args& args) {
     if (args.size() != 1) return std::string("expected 'expect pieces A,B,C,D'");
     GameScene* round = GameScene::instance(app);
@@ -217,6 +231,7 @@ void AddRoundScenarioSteps(engine::App& app) {
     engine::ScenarioHooks& hooks = app.Extension<engine::ScenarioHooks>();
     hooks.steps["round"] = [&app](const Args& args) { return RoundStep(app, args); };
     hooks.expectations["ice"] = [&app](const Args& args) { return ExpectIce(app, args); };
+    hooks.expectations["cells"] = [&app](const Args& args) { return ExpectCells(app, args); };
     hooks.expectations["pieces"] = [&app](const Args& args) { return ExpectPieces(app, args); };
     hooks.expectations["board"] = [&app](const Args& args) { return ExpectBoard(app, args); };
 }

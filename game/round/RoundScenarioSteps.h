@@ -16,6 +16,7 @@ namespace Tessaroo {
 //   expect ice FULL HALF       cells on the board showing full and half ice
 //   expect board ROW/ROW/...   every cell as the player sees it, in the letters above
 //   expect pieces A,B,C,D      the types in the holders (-1 empty)
+//   expect cells N             cells lying on the board
 void AddRoundScenarioSteps(engine::App& app);
 
 }  // namespace Tessaroo
