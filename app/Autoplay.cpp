@@ -123,6 +123,8 @@ bool Autoplay::EndChallenge(GameScene& round) {
         return true;
     }
     if (!won) return false;
+    // The interstitial that may come before the result is closed.
+    if (TapOperation("CloseAd")) return true;
     if (round.StepThisRound() != _lastDrops) {
         _lastDrops = round.StepThisRound();
         _idleFrames = 0;

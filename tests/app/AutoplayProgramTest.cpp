@@ -57,26 +57,37 @@ TEST(AutoplayProgramTest, ChallengeRoundsThroughTheCalendar) {
     const testsupport::TempFolder folder;
     const fs::path& dir = folder.Path();
     const testsupport::Outcome run =
-        testsupport::Run(testsupport::Command("--headless --autoplay 1 --mode challenge --seed 4 "
+        testsupport::Run(testsupport::Command("--headless --autoplay 3 --mode challenge --seed 4 "
                                               "--now 2026-12-25T10:00 --data-dir " +
                                               testsupport::Quoted(dir / "data"))
                              .StdoutOnly(),
                          dir);
     ASSERT_EQ(run.status, 0);
-    const nlohmann::json round = nlohmann::json::parse(run.output);
-    EXPECT_EQ(round.at("round"), 1);
-    EXPECT_EQ(round.at("scene"), "Home");
-    EXPECT_GT(round.at("drops").get<int>(), 0);
-    EXPECT_EQ(round.at("won").get<bool>(), round.at("score").get<int>() >= 600);
-    int enters = 0, ends = 0;
+    std::vector<std::string> lines;
+    std::istringstream out(run.output);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    int won = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const nlohmann::json round = nlohmann::json::parse(lines[i]);
+        EXPECT_EQ(round.at("round"), static_cast<int>(i) + 1);
+        EXPECT_EQ(round.at("scene"), "Home");
+        EXPECT_GT(round.at("drops").get<int>(), 0);
+        EXPECT_EQ(round.at("won").get<bool>(), round.at("score").get<int>() >= 600);
+        won += round.at("won").get<bool>();
+    }
+    int enters = 0, wins = 0, fails = 0;
     for (const std::string& line : testsupport::ReadLines(dir / "data" / "analytics.jsonl")) {
         const nlohmann::json event = nlohmann::json::parse(line);
-        if (event.at("name") == "challenge_enter") ++enters;
-        if (event.at("name") == "challenge_win" || event.at("name") == "challenge_fail") ++ends;
-        EXPECT_NE(event.at("name"), "endpage_classic") << "no classic round was played to its end";
+        const std::string name = event.at("name");
+        enters += name == "challenge_enter";
+        wins += name == "challenge_win";
+        fails += name == "challenge_fail";
+        EXPECT_NE(name, "endpage_classic") << "no classic round was played to its end";
     }
-    EXPECT_EQ(enters, 1);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(enters, 3) << "every round started from the calendar";
+    EXPECT_EQ(wins, won);
+    EXPECT_EQ(fails, 3 - won);
 }
 
 TEST(AutoplayProgramTest, ModeNeedsAutoplayAndAKnownName) {
