@@ -131,6 +131,30 @@ TEST_F(SdlTextLayoutTest, LinesAreCentredVertically) {
     EXPECT_NEAR(two[0].left, two[1].left, 1e-3f);  // each line centred on its own
 }
 
+TEST_F(SdlTextLayoutTest, ALineWiderThanItsBoxWrapsAtTheLastSpaceThatFits) {
+    const float pitch = atlas->Ascent() - atlas->Descent() + atlas->LineGap();
+    const float wide = engine::MeasureLine("HH HH", *atlas, face);
+    const float word = engine::MeasureLine("HH", *atlas, face);
+    // Room for "HH HH" but not for "HH HH HH": two words, then one below.
+    const auto wrapped = Lay("HH HH HH", TextAlignment::Left, wide + 1, 200);
+    ASSERT_EQ(wrapped.size(), 6u);
+    EXPECT_NEAR(wrapped[0].top, wrapped[3].top, 1e-3f);
+    EXPECT_NEAR(wrapped[0].top - wrapped[4].top, pitch, 1e-3f);
+    EXPECT_NEAR(wrapped[4].left, wrapped[0].left, 1e-3f) << "the new line starts at the left";
+    for (const GlyphQuad& q : wrapped) EXPECT_LE(q.right, wide + 1);
+
+    // A word longer than the box stays whole; the scale counts in box units.
+    const auto longWord = Lay("HHHH HH", TextAlignment::Left, word / 2 * 1.5f, 200, 0.5f);
+    ASSERT_EQ(longWord.size(), 6u);
+    EXPECT_NEAR(longWord[0].top, longWord[3].top, 1e-3f);
+    EXPECT_GT(longWord[0].top - longWord[4].top, pitch / 4);
+    // A text that fits keeps its one line, and '\n' still breaks where it is.
+    EXPECT_EQ(Lay("HH HH", TextAlignment::Left, wide + 1, 200)[3].top,
+              Lay("HH HH", TextAlignment::Left, wide + 1, 200)[0].top);
+    const auto broken = Lay("HH\nHH", TextAlignment::Left, wide * 4, 200);
+    EXPECT_NEAR(broken[0].top - broken[2].top, pitch, 1e-3f);
+}
+
 TEST_F(SdlTextLayoutTest, ScaleTurnsAtlasPixelsIntoBoxUnits) {
     const auto full = Lay("Tessaroo", TextAlignment::Left, 400, 100, 1);
     const auto half = Lay("Tessaroo", TextAlignment::Left, 400, 100, 0.5f);

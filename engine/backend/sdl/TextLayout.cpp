@@ -26,6 +26,33 @@ float WalkLine(std::string_view line, const GlyphAtlas& atlas, const FontFace* k
     return pen;
 }
 
+// Calls `visit(line)` for each line the text shows: split at '\n', and a line
+// wider than `maxWidth` (atlas pixels) broken at its last space that fits. A
+// word longer than the box stays whole on a line of its own.
+template <class Visit>
+void ForEachLine(std::string_view text, const GlyphAtlas& atlas, const FontFace* kerning,
+                 float maxWidth, Visit&& visit) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view rest = text.substr(start, end - start);
+        while (MeasureLine(rest, atlas, kerning) > maxWidth) {
+            std::size_t cut = std::string_view::npos;
+            for (std::size_t space = rest.find(' '); space != std::string_view::npos;
+                 space = rest.find(' ', space + 1)) {
+                if (MeasureLine(rest.substr(0, space), atlas, kerning) > maxWidth) break;
+                cut = space;
+            }
+            if (cut == std::string_view::npos) cut = rest.find(' ');
+            if (cut == std::string_view::npos) break;
+            visit(rest.substr(0, cut));
+            rest = rest.substr(cut + 1);
+        }
+        visit(rest);
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 float MeasureLine(std::string_view line, const GlyphAtlas& atlas, const FontFace* kerning) {
@@ -35,17 +62,15 @@ float MeasureLine(std::string_view line, const GlyphAtlas& atlas, const FontFace
 void LayOutText(std::string_view text, const GlyphAtlas& atlas, const FontFace* kerning,
                 const TextBox& box, std::vector<GlyphQuad>& out) {
     const float s = box.scale;
-    std::size_t lines = 1;
-    for (char c : text) lines += c == '\n';
+    const float maxWidth = s > 0 ? box.width / s : 0;
+    std::size_t lines = 0;
+    ForEachLine(text, atlas, kerning, maxWidth, [&lines](std::string_view) { ++lines; });
     const float lineBox = (atlas.Ascent() - atlas.Descent()) * s;
     const float gap = atlas.LineGap() * s;
     const float block = lines * lineBox + (lines - 1) * gap;
     float baseline = (box.height + block) / 2 - atlas.Ascent() * s;
 
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
+    ForEachLine(text, atlas, kerning, maxWidth, [&](std::string_view line) {
         const float width = MeasureLine(line, atlas, kerning) * s;
         float origin = 0;
         if (box.alignment == TextAlignment::Center) origin = (box.width - width) / 2;
@@ -61,8 +86,7 @@ void LayOutText(std::string_view text, const GlyphAtlas& atlas, const FontFace* 
             out.push_back(q);
         });
         baseline -= lineBox + gap;
-        start = end + 1;
-    }
+    });
 }
 
 }  // namespace engine

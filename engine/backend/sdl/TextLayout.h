@@ -16,8 +16,9 @@ struct GlyphQuad {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;              // atlas pixels, from the top-left
 };
 
-// How a text sits in its box: lines split at '\n', each aligned left, centred
-// or right, the block of lines centred vertically. `scale` turns the atlas's
+// How a text sits in its box: lines split at '\n' and wrapped at spaces where
+// wider than the box, each aligned left, centred or right, the block of lines
+// centred vertically. `scale` turns the atlas's
 // pixels into box units; `kerning` may be null.
 struct TextBox {
     float width = 0;
