@@ -36,7 +36,9 @@ RateView* OpenRate(ShellWorld& world, int cur, int best, bool isAuto) {
 }
 
 // The rating bar is 600 wide, centred 30 above the middle of the screen.
-constexpr float BAR_LEFT = -300;
+// The bar of the shipped popup: 520 units wide, a star every 104.
+constexpr float BAR_LEFT = -260;
+constexpr float STAR_SPACE = 104;
 constexpr float BAR_Y = 30;
 
 void TouchBar(ShellWorld& world, float x) {
@@ -48,7 +50,7 @@ void TouchBar(ShellWorld& world, float x) {
 
 // Stars chosen, then the rate button; runs until the next popup is up.
 void Rate(ShellWorld& world, RateView* view, int stars) {
-    if (stars > 0) TouchBar(world, BAR_LEFT + 120.0f * static_cast<float>(stars) - 60);
+    if (stars > 0) TouchBar(world, BAR_LEFT + STAR_SPACE * (static_cast<float>(stars) - 0.5f));
     ASSERT_EQ(view->rateBar->Count(), stars);
     world.Tap(view->GetNode(), "Panel/BtnRate");
     world.RunFor(0.3);
@@ -70,8 +72,9 @@ TEST(RateBarTest, ATouchLightsTheStarsUpToIt) {
         int lit;
     };
     for (const Case& c :
-         {Case{BAR_LEFT, 1}, Case{BAR_LEFT + 119, 1}, Case{BAR_LEFT + 120, 2}, Case{0, 3},
-          Case{BAR_LEFT + 479, 4}, Case{BAR_LEFT + 480, 5}, Case{-BAR_LEFT - 1, 5}}) {
+         {Case{BAR_LEFT, 1}, Case{BAR_LEFT + STAR_SPACE - 1, 1}, Case{BAR_LEFT + STAR_SPACE, 2},
+          Case{0, 3}, Case{BAR_LEFT + 4 * STAR_SPACE - 1, 4}, Case{BAR_LEFT + 4 * STAR_SPACE, 5},
+          Case{-BAR_LEFT - 1, 5}}) {
         SCOPED_TRACE(c.x);
         TouchBar(world, c.x);
         EXPECT_EQ(bar->Count(), c.lit);
@@ -79,7 +82,7 @@ TEST(RateBarTest, ATouchLightsTheStarsUpToIt) {
         EXPECT_EQ(bar->tipText->text, c.lit == 5 ? RateBar::TIP_FIVE_STARS : RateBar::TIP_RATE);
     }
     // A drag follows the finger, even off the bar's left end.
-    const engine::Vec2 start = ShellWorld::Screen(BAR_LEFT + 500, BAR_Y);
+    const engine::Vec2 start = ShellWorld::Screen(BAR_LEFT + 5 * STAR_SPACE - 20, BAR_Y);
     world.app.Input().PointerDown(0, start);
     world.app.Frame(shelltest::STEP);
     EXPECT_EQ(bar->Count(), 5);
