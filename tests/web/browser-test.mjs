@@ -270,6 +270,20 @@ try {
   const droppedShot = await shot('web-4-dropped.png');
   const scoreBefore = state.score;
 
+  // The page goes to the background (another tab, the phone's home screen):
+  // the game saves at once and the browser's storage is written.
+  const setVisibility = (state) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state === 'hidden');
+  await waitFor('earlier saves to be written', () => page.evaluate(() => Module.tessarooIdle()), 10);
+  const savesBefore = await page.evaluate(() => Module.tessaroo.saves);
+  await setVisibility('hidden');
+  const savedOnHide = await waitFor('a save when the page hides',
+    async () => (await page.evaluate(() => Module.tessaroo.saves)) > savesBefore, 5).catch(() => false);
+  check(savedOnHide, 'a hidden page saves the round to the browser storage at once');
+  await setVisibility('visible');
+
   // 5. Reload: the page hides, the game saves, the same round comes back.
   await page.reload({ waitUntil: 'commit' });
   state = await waitForBoard();
