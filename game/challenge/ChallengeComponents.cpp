@@ -33,6 +33,12 @@ void LinkChallenge(engine::App& app) {
                 UIType::DateView, [crown](DateView& view) { view.Open(true, crown); }, false);
         }
     };
+    app.Extension<RoundLinks>().showTrophyCompleteView = [&app] {
+        if (UIManager* manager = UIManager::Instance(app)) {
+            manager->ShowView<TrophyCompleteView>(
+                UIType::TrophyCompleteView, [](TrophyCompleteView& view) { view.Open(); }, false);
+        }
+    };
     app.Extension<RoundLinks>().checkTrophyData = [&app] {
         TrophyConfig::Instance(app).CheckTrophyData();
     };

@@ -48,6 +48,7 @@ GameScene::GameScene() {
     Bind("OnRotateClick", [this] { OnRotateClick(); });
     Bind("ShowSettingsView", [this] { ShowSettingsView(false); });
     Bind("OnShopClick", [this] { OnShopClick(); });
+    Bind("ShowTrophyCompleteView", [this] { ShowTrophyCompleteView(); });
 }
 
 void GameScene::DescribeFields(engine::FieldSet& fields) {

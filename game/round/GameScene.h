@@ -196,6 +196,8 @@ public:
     void PlayChallengeSuccessAni() override;
     void ShowChallengeResult() override;
     engine::Node* ChallengeCrown() override { return goChallengeCrown; }
+    // Nothing in the game calls it; the scene may bind it to a control.
+    void ShowTrophyCompleteView();
     void AfterNewAniFinish();
     engine::Text* BestScoreText() override { return bestScoreText; }
     engine::Node* ActiveScoreNode() override;

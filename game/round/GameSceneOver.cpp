@@ -18,6 +18,7 @@
 #include "game/round/GameSceneManager.h"
 #include "game/round/NewReviveView.h"
 #include "game/round/ReviveView.h"
+#include "game/round/RoundLinks.h"
 #include "game/round/RoundNodes.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsServices.h"
@@ -202,6 +203,10 @@ void GameScene::ShowInterstitialThen(const char* label, std::function<void()> th
             },
             GetNode());
     });
+}
+
+void GameScene::ShowTrophyCompleteView() {
+    if (Links().showTrophyCompleteView) Links().showTrophyCompleteView();
 }
 
 // The result of a won challenge; no new interstitial is asked for here.

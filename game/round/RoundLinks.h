@@ -39,6 +39,8 @@ struct RoundLinks {
     // The calendar in its crown-collection mode; it flies `crown` into the
     // day and asks the round for the challenge result at the end.
     std::function<void(engine::Node* crown)> showDateCrownAni;
+    // The trophy-complete popup; the round only offers it to a designer's binding.
+    std::function<void()> showTrophyCompleteView;
 };
 
 }  // namespace Tessaroo
