@@ -18,6 +18,12 @@ constexpr int CASES = 20000;
 #else
 constexpr int CASES = 1000000;
 #endif
+// The cases run as this many tests, each with a generator of its own, so
+// ctest spreads them over the cores; together they are still CASES cases.
+constexpr int SHARDS = 8;
+constexpr int SHARD_CASES = CASES / SHARDS;
+static_assert(CASES % SHARDS == 0);
+constexpr std::uint64_t FIRST_SEED = 20240601;
 
 std::uint64_t RandomBits(engine::Random& random) {
     return static_cast<std::uint64_t>(random.NextUInt()) << 32 | random.NextUInt();
@@ -86,11 +92,15 @@ std::uint64_t WithLinesThrough(std::uint64_t board, const CoordList& target,
 
 }  // namespace
 
-TEST(BoardMaskAgainstPlainLoops, SameAnswersOnRandomBoardsAndShapes) {
+class BoardMaskAgainstPlainLoops : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoardMaskAgainstPlainLoops, SameAnswersOnRandomBoardsAndShapes) {
     const ShapeCatalogue catalogue = ShapeCatalogue::Load(TESSAROO_RESOURCE_DIR);
-    engine::Random random(20240601);
+    const int shard = GetParam();
+    engine::Random random(FIRST_SEED + static_cast<std::uint64_t>(shard));
     int fitted = 0, cleared = 0, iced = 0;
-    for (int i = 0; i < CASES; ++i) {
+    // Case numbers count across the shards, so a failure names one case of all.
+    for (int i = shard * SHARD_CASES; i < (shard + 1) * SHARD_CASES; ++i) {
         const PieceShape shape = RandomShape(random, catalogue);
         std::uint64_t occupied = RandomBoard(random);
         // Half the time, open a spot for the piece and fill lines through it.
@@ -149,7 +159,9 @@ TEST(BoardMaskAgainstPlainLoops, SameAnswersOnRandomBoardsAndShapes) {
         ASSERT_EQ(mask.Occupied(), plain.Occupied()) << "case " << i;
     }
     // The generator must reach the interesting paths, or the agreement says little.
-    EXPECT_GT(fitted, CASES / 3);
-    EXPECT_GT(cleared, CASES / 10);
-    EXPECT_GT(iced, CASES / 100);
+    EXPECT_GT(fitted, SHARD_CASES / 3);
+    EXPECT_GT(cleared, SHARD_CASES / 10);
+    EXPECT_GT(iced, SHARD_CASES / 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, BoardMaskAgainstPlainLoops, ::testing::Range(0, SHARDS));
