@@ -13,6 +13,7 @@
 #include "engine/render/Text.h"
 #include "engine/resources/FieldSet.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/trace/Trace.h"
 #include "engine/tween/TweenManager.h"
 #include "game/board/WoodBlock.h"
 #include "game/board/WoodConfig.h"
@@ -399,6 +400,15 @@ void GameScene::ShowTouchBlocks() {
     App().Extension<AdsManager>().RequestBanner();
     hasShowRotateTipThisRound = false;
     SetHits(0);
+    // Once the dealt pieces have grown in they take a drag: the trace says so,
+    // and a window check waits for that line instead of a guessed time.
+    StartTask([this](float) {
+        for (const WoodBlock* block : blockList) {
+            if (block && block->IsMoving()) return true;
+        }
+        App().Extension<engine::Trace>().Record("round", "ready");
+        return false;
+    });
 }
 
 // Holders

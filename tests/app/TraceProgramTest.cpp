@@ -54,6 +54,30 @@ TEST(TraceProgramTest, EveryLineIsOneObjectInFrameOrder) {
     EXPECT_EQ(views, (std::vector<std::string>{"SettingView open", "SettingView closed"}));
 }
 
+// The line a window check waits for before it drags: once a round, after the
+// door has opened and the dealt pieces have grown in.
+TEST(TraceProgramTest, TheRoundIsReadyOnceThePiecesHaveGrownIn) {
+    const testsupport::TempFolder dir;
+    const fs::path trace = dir.Path() / "trace.jsonl";
+    ASSERT_EQ(RunProgram(dir.Path(),
+                         "--set NeedGuide=0 --frames 240 --trace " + testsupport::Quoted(trace)),
+              0)
+        << testsupport::ReadAll(dir.Path() / "output.txt");
+    double door = -1;
+    std::vector<double> ready;
+    for (const std::string& line : testsupport::ReadLines(trace)) {
+        const nlohmann::json record = nlohmann::json::parse(line);
+        if (record["kind"] == "sound" && record["name"] == "MoveDoor") door = record["time"];
+        if (record["kind"] == "round") {
+            EXPECT_EQ(record["name"], "ready");
+            ready.push_back(record["time"]);
+        }
+    }
+    ASSERT_GE(door, 0) << "the door opens";
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_GT(ready[0], door);
+}
+
 TEST(TraceProgramTest, AFileThatCannotBeWrittenIsNamed) {
     const testsupport::TempFolder dir;
     const fs::path trace = dir.Path() / "missing" / "trace.jsonl";
