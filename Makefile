@@ -1,5 +1,8 @@
-# The commands a newcomer needs; each sets up what it needs first.
+# The commands a newcomer needs; each sets up what it needs first. Without make
+# yet, scripts/play and scripts/test do the same after installing it.
 BUILD ?= build
+# What the game ships as, and so what CI builds and tests.
+BUILD_TYPE ?= Release
 ASAN_BUILD ?= build-asan
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
@@ -8,13 +11,13 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DTESSAROO_WERROR=ON
 endif
 
-.PHONY: setup build play test bench test-asan art format clean setup-web web play-web test-web
+.PHONY: setup build play test bench test-asan art format check-format clean setup-web web play-web test-web
 
 setup:
 	@scripts/setup --quiet
 
 build: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -57,6 +60,10 @@ art: build
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+# Fails, naming the places, when a tracked source is not formatted.
+check-format: setup
+	clang-format --dry-run -Werror $$(git ls-files '*.h' '*.cpp')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -64,7 +64,7 @@ void GameOverChallengeView::ShowSelf(int curScore) {
         if (later) later->SetActive(false);
     GetNode()->SetActive(true);
     for (engine::Text* text : {txtSuccessScore, txtFailureScore})
-        if (text) text->text = std::to_string(0);  // a literal trips GCC 12's -Wrestrict
+        if (text) text->text = "0";
     if (txtNeedScore) {
         txtNeedScore->text = std::to_string(GetApp().Extension<WoodConfig>().CHALLENGE_SCORE_NEED);
     }

@@ -45,8 +45,7 @@ void GameOverView::ShowSelf(int curScore, int bestScore, int /*bestScoreToday*/)
     GetNode()->SetActive(true);
     _curScore = curScore;
     _bestScore = bestScore;
-    if (curScoreText)
-        curScoreText->text = std::to_string(0);  // a literal trips GCC 12's -Wrestrict
+    if (curScoreText) curScoreText->text = "0";
     if (bestScoreText) bestScoreText->text = std::to_string(std::max(curScore, bestScore));
     const bool newBest = IsNewBest();
     for (engine::Node* node : {bestTitle1, bestTitle2, bestMedals})

@@ -30,8 +30,7 @@ void Put32(Bytes& b, std::uint32_t v) {
 }
 
 void PutId(Bytes& b, const char* id) {
-    // One by one: GCC 12 warns falsely about a range insert into an empty vector.
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(id[i]));
+    b.insert(b.end(), id, id + 4);
 }
 
 void PutChunk(Bytes& b, const char* id, const Bytes& body) {
