@@ -2,7 +2,7 @@
 # measure.sh: what the window costs, measured from outside with public tools.
 #
 #   tools/perf/measure.sh [BINARY] [OUT_DIR] [-- GAME_ARG...]
-#       defaults: build/tessaroo (make build: RelWithDebInfo), ./perf-out
+#       defaults: build/tessaroo (make build: Release), ./perf-out
 #
 # Runs the game once under a private Xvfb with Mesa's software renderer
 # (LIBGL_ALWAYS_SOFTWARE=1) and prints:
