@@ -29,27 +29,6 @@ engine::Node* Make(engine::App& app, const std::string& prefab, engine::Node* pa
     }
 }
 
-// The detail box is narrow: the message breaks at spaces into short lines.
-std::string Wrap(const std::string& message, std::size_t width) {
-    std::string wrapped;
-    std::size_t lineStart = 0;
-    std::size_t from = 0;
-    while (from < message.size()) {
-        std::size_t space = message.find(' ', from);
-        if (space == std::string::npos) space = message.size();
-        const std::string word = message.substr(from, space - from);
-        if (!wrapped.empty() && wrapped.size() - lineStart + 1 + word.size() > width) {
-            wrapped += '\n';
-            lineStart = wrapped.size();
-        } else if (!wrapped.empty()) {
-            wrapped += ' ';
-        }
-        wrapped += word;
-        from = space + 1;
-    }
-    return wrapped;
-}
-
 void SetChildText(engine::Node* node, const char* child, const std::string& value) {
     engine::Node* found = node ? node->Find(child) : nullptr;
     if (auto* text = found ? found->GetComponent<engine::Text>() : nullptr) text->text = value;
@@ -172,9 +151,7 @@ void TrophyRecordView::UpdateMonthInfo(int iYear, const TrophyMonthData* tmd) {
         txtMonthDate->text =
             std::string(DaysTool::MonthName(tmd->iMonth)) + " " + std::to_string(iYear);
     }
-    if (txtMonthInfo) {
-        txtMonthInfo->text = Wrap(GetMonthInfo(tmd->iCrownNum, tmd->iDayNum), INFO_LINE_CHARS);
-    }
+    if (txtMonthInfo) txtMonthInfo->text = GetMonthInfo(tmd->iCrownNum, tmd->iDayNum);
     if (csMonthTrophy) csMonthTrophy->SetSprite(GetTrophyIndex(tmd->iCrownNum, tmd->iDayNum));
 }
 

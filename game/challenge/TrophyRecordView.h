@@ -25,7 +25,6 @@ public:
     static constexpr float MONTH_WIDTH = 184;
     static constexpr int MONTHS_PER_ROW = 3;
     static constexpr float GROUP_GAP = 12;
-    static constexpr std::size_t INFO_LINE_CHARS = 34;
 
     // Scene wiring: the list parent and the prefabs its entries are made from.
     engine::Node* tranContent = nullptr;

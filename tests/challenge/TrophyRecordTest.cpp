@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,11 +140,7 @@ TEST(TrophyRecordTest, HistoryAcrossTheNewYearAndOneHighlight) {
     click("Group2026/Month12");
     EXPECT_EQ(r.view->txtMonthDate->text, "December 2026");
     EXPECT_EQ(r.view->csMonthTrophy->Current(), 1);
-    // Shown in short lines, word for word.
-    std::string shown = r.view->txtMonthInfo->text;
-    EXPECT_NE(shown.find('\n'), std::string::npos);
-    std::replace(shown.begin(), shown.end(), '\n', ' ');
-    EXPECT_EQ(shown, TrophyRecordView::GetMonthInfo(10, 31));
+    EXPECT_EQ(r.view->txtMonthInfo->text, TrophyRecordView::GetMonthInfo(10, 31));
     // Reading the damaged January record changed nothing in the store.
     EXPECT_EQ(r.world.app.Store().GetString("Trophy2027-1"), "5-x,,12-9,99-1,");
 }
