@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,15 +39,17 @@ void Animator::OnEnable() {
 
 void Animator::Report(const std::string& message) {
     _loadErrors.push_back(message);
-    std::fprintf(stderr, "Animator on %s: %s\n", GetNode()->Path().c_str(), message.c_str());
+    GetApp().Extension<engine::Log>().Printf("Animator on %s: %s\n", GetNode()->Path().c_str(),
+                                             message.c_str());
 }
 
 void Animator::ReportUnbound() {
     // Once per name: a looping state would repeat it every pass.
     if (std::find(_unbound.begin(), _unbound.end(), _eventName) != _unbound.end()) return;
     _unbound.push_back(_eventName);
-    std::fprintf(stderr, "Animator on %s: state \"%s\" calls \"%s\", which nothing binds\n",
-                 GetNode()->Path().c_str(), _state.c_str(), _eventName.c_str());
+    GetApp().Extension<engine::Log>().Printf(
+        "Animator on %s: state \"%s\" calls \"%s\", which nothing binds\n",
+        GetNode()->Path().c_str(), _state.c_str(), _eventName.c_str());
 }
 
 void Animator::AddClip(AnimationClip clip) {
@@ -93,8 +96,9 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
     auto it = std::find_if(_clips.begin(), _clips.end(),
                            [&](const AnimationClip& c) { return c.name == state; });
     if (it == _clips.end()) {
-        std::fprintf(stderr, "Animator on %s: no state \"%.*s\"\n", GetNode()->Path().c_str(),
-                     static_cast<int>(state.size()), state.data());
+        GetApp().Extension<engine::Log>().Printf("Animator on %s: no state \"%.*s\"\n",
+                                                 GetNode()->Path().c_str(),
+                                                 static_cast<int>(state.size()), state.data());
         return false;
     }
     _current = static_cast<int>(it - _clips.begin());

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/FieldSet.h"
 #include "engine/resources/Prefab.h"
@@ -53,7 +54,8 @@ void BlockBoard::Awake() {
     try {
         BlockTypeConfig::Instance(app).ParseType();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "BlockBoard on %s: %s\n", GetNode()->Path().c_str(), e.what());
+        GetApp().Extension<engine::Log>().Printf("BlockBoard on %s: %s\n",
+                                                 GetNode()->Path().c_str(), e.what());
     }
     hintList.clear();
     for (int i = 0; i < HINT_COUNT; ++i) {
@@ -61,14 +63,15 @@ void BlockBoard::Awake() {
         try {
             node = engine::Instantiate(app, hintObj, GetNode());
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "BlockBoard on %s: hint marker: %s\n", GetNode()->Path().c_str(),
-                         e.what());
+            GetApp().Extension<engine::Log>().Printf("BlockBoard on %s: hint marker: %s\n",
+                                                     GetNode()->Path().c_str(), e.what());
             break;
         }
         DropHint* hint = node->GetComponent<DropHint>();
         if (!hint) {
-            std::fprintf(stderr, "BlockBoard on %s: hint marker %s has no DropHint\n",
-                         GetNode()->Path().c_str(), hintObj.c_str());
+            GetApp().Extension<engine::Log>().Printf(
+                "BlockBoard on %s: hint marker %s has no DropHint\n", GetNode()->Path().c_str(),
+                hintObj.c_str());
             node->Destroy();
             break;
         }
@@ -320,8 +323,9 @@ void BlockBoard::ReloadLastGrids(std::string_view boardText) {
     if (boardText.empty()) return;
     GridPool* pool = GridPool::Instance(GetApp());
     if (!pool) {
-        std::fprintf(stderr, "BlockBoard on %s: no cell pool, the saved board stays empty\n",
-                     GetNode()->Path().c_str());
+        GetApp().Extension<engine::Log>().Printf(
+            "BlockBoard on %s: no cell pool, the saved board stays empty\n",
+            GetNode()->Path().c_str());
         return;
     }
     const std::uint64_t saved = BoardText::Read(boardText);
@@ -341,8 +345,8 @@ void BlockBoard::ReloadPreGrids() {
         IceLayout::Make(app.GetRandom(), config.CHALLENGE_ICE_ALL, config.CHALLENGE_ICE_HALF);
     GridPool* pool = GridPool::Instance(app);
     if (!pool) {
-        std::fprintf(stderr, "BlockBoard on %s: no cell pool, the board gets no ice\n",
-                     GetNode()->Path().c_str());
+        GetApp().Extension<engine::Log>().Printf(
+            "BlockBoard on %s: no cell pool, the board gets no ice\n", GetNode()->Path().c_str());
         return;
     }
     // The core says which cells take ice; a copy, so that only cells that got

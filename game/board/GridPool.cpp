@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/FieldSet.h"
 #include "engine/resources/JsonAsset.h"
@@ -64,8 +65,8 @@ WoodGrid* GridPool::Create() {
     } catch (const std::exception& e) {
         // Said once: every later Get would fail the same way.
         _templateFailed = true;
-        std::fprintf(stderr, "GridPool on %s: cell template: %s\n", GetNode()->Path().c_str(),
-                     e.what());
+        GetApp().Extension<engine::Log>().Printf("GridPool on %s: cell template: %s\n",
+                                                 GetNode()->Path().c_str(), e.what());
         return nullptr;
     }
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/render/Camera.h"
@@ -129,7 +130,8 @@ void WoodBlock::Build(int type) {
     try {
         catalogue = &BlockTypeConfig::Instance(GetApp()).Catalogue();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "WoodBlock on %s: %s\n", GetNode()->Path().c_str(), e.what());
+        GetApp().Extension<engine::Log>().Printf("WoodBlock on %s: %s\n", GetNode()->Path().c_str(),
+                                                 e.what());
         return;
     }
     const std::optional<TypeData> data = catalogue->GetTypeData(type);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Button.h"
 #include "engine/input/PointerEvent.h"
@@ -24,7 +25,7 @@ engine::Node* Make(engine::App& app, const std::string& prefab, engine::Node* pa
     try {
         return engine::Instantiate(app, prefab, parent);
     } catch (const std::exception& error) {
-        std::cerr << "trophy record: " << error.what() << '\n';
+        app.Extension<engine::Log>().Write(std::string("trophy record: ") + error.what());
         return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "game/dealing/DifficultyConfig.h"
 
 namespace Tessaroo {
@@ -15,9 +16,8 @@ BlockRamdomHelper::BlockRamdomHelper(engine::App& app, const IDealBoard& blockBo
       _blockBoard(blockBoard),
       _blockList(blockList.begin(), blockList.end()),
       _round(round) {
-    _draw.SetErrorLog([](std::string_view line) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    });
+    _draw.SetErrorLog(
+        [&log = app.Extension<engine::Log>()](std::string_view line) { log.Write(line); });
 }
 
 DrawContext BlockRamdomHelper::Context() const {

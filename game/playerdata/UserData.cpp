@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/DateText.h"
@@ -21,9 +22,19 @@ constexpr std::int32_t NO_LOWER_LIMIT = std::numeric_limits<std::int32_t>::min()
 UserData::UserData(engine::KeyValueStore& store, WoodConfig& config)
     : _store(store), _config(config) {}
 
-UserData::UserData(engine::App& app, WoodConfig& config) : UserData(app.Store(), config) {}
+UserData::UserData(engine::App& app, WoodConfig& config) : UserData(app.Store(), config) {
+    _log = &app.Extension<engine::Log>();
+}
 
-UserData::UserData(engine::App& app) : UserData(app.Store(), app.Extension<WoodConfig>()) {}
+UserData::UserData(engine::App& app) : UserData(app, app.Extension<WoodConfig>()) {}
+
+void UserData::Report(const std::string& line) const {
+    if (_log) {
+        _log->Write(line);
+    } else {
+        std::cerr << line << '\n';
+    }
+}
 
 void UserData::Init() {
     using K = LocalConfig;
@@ -80,7 +91,7 @@ bool UserData::SaveData() {
         _store.Flush();
         return true;
     } catch (const engine::StoreError& e) {
-        std::cerr << "player data not saved: " << e.what() << '\n';
+        Report(std::string("player data not saved: ") + e.what());
         return false;
     }
 }
@@ -90,7 +101,7 @@ bool UserData::CommitProgress() {
         _store.Commit();
         return true;
     } catch (const engine::StoreError& e) {
-        if (!_commitFailed) std::cerr << "player data not saved: " << e.what() << '\n';
+        if (!_commitFailed) Report(std::string("player data not saved: ") + e.what());
         _commitFailed = true;
         return false;
     }

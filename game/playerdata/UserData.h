@@ -5,6 +5,7 @@
 #include <string_view>
 
 namespace engine {
+class Log;
 class App;
 class KeyValueStore;
 }  // namespace engine
@@ -146,8 +147,12 @@ private:
     void WriteInt(std::string_view key, std::int32_t& field, std::int32_t value);
     void WriteText(std::string_view key, std::string& field, std::string_view value);
 
+    // Where a failed save is told: the app's log, or stderr for a store without an app.
+    void Report(const std::string& line) const;
+
     engine::KeyValueStore& _store;
     WoodConfig& _config;
+    engine::Log* _log = nullptr;
 
     bool _soundEnable = true;
     bool _musicEnable = true;

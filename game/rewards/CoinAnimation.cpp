@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -152,7 +153,7 @@ void CoinAnimation::SpawnBatch() {
             node =
                 engine::Instantiate(app, mCoinPrefab[static_cast<std::size_t>(_type)], GetNode());
         } catch (const std::exception& error) {
-            std::cerr << "CoinAnimation: " << error.what() << '\n';
+            app.Extension<engine::Log>().Write(std::string("CoinAnimation: ") + error.what());
             return;
         }
         if (!node) return;

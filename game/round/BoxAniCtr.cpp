@@ -18,7 +18,7 @@ void BoxAniCtr::DescribeFields(engine::FieldSet& fields) {
 
 void BoxAniCtr::Play() {
     if (!animator) {
-        WoodUitl::LogError(GetApp().Extension<WoodConfig>(), "BoxAniCtr has no animator");
+        WoodUitl::LogError(GetApp(), "BoxAniCtr has no animator");
         return;
     }
     animator->Play(STATE);

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
 #include "engine/resources/FieldSet.h"
@@ -59,8 +60,8 @@ void FloatingEffect::ReadSizes() {
             std::string error;
             sizes.push_back(ReadSpriteSize(GetApp().GetResources(), sprite, error));
             if (!sizes.back()) {
-                std::fprintf(stderr, "FloatingEffect on %s: %s\n", GetNode()->Path().c_str(),
-                             error.c_str());
+                GetApp().Extension<engine::Log>().Printf("FloatingEffect on %s: %s\n",
+                                                         GetNode()->Path().c_str(), error.c_str());
                 _problems.push_back(std::move(error));
             }
         }

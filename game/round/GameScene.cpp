@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Button.h"
 #include "engine/input/InputRouter.h"
@@ -173,8 +174,9 @@ void GameScene::Start() {
     if (!data.IsInit()) data.Init();
     app.Extension<AudioManager>().SetUserData(&data);
     if (blockList.size() != HOLDER_COUNT || !blockBoard) {
-        std::fprintf(stderr, "GameScene on %s: needs the board and %d piece holders, has %zu\n",
-                     GetNode()->Path().c_str(), HOLDER_COUNT, blockList.size());
+        GetApp().Extension<engine::Log>().Printf(
+            "GameScene on %s: needs the board and %d piece holders, has %zu\n",
+            GetNode()->Path().c_str(), HOLDER_COUNT, blockList.size());
     }
     WireHolders();
     WireBoardHooks();

@@ -28,7 +28,7 @@ void AdsManager::Start() {
     const auto settings =
         AdsSettings::FromJson(_app.GetResources().LoadJson("settings"), "settings.json");
     Start(settings, std::make_unique<SimulatedAdNetwork>(_app, settings),
-          ServiceLog::Standard(_app.Extension<WoodConfig>()));
+          ServiceLog::Standard(_app));
 }
 
 void AdsManager::Start(const AdsSettings& settings, std::unique_ptr<AdNetwork> network,

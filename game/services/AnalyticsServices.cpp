@@ -51,13 +51,13 @@ AnalyticsServices::~AnalyticsServices() = default;
 AnalyticsServices& AnalyticsServices::Create(engine::App& app,
                                              const std::filesystem::path& dataFolder) {
     // The config first, so it outlives the services that log through it.
-    const WoodConfig& config = app.Extension<WoodConfig>();
+    app.Extension<WoodConfig>();
     auto& slot = app.Extension<AnalyticsServicesSlot>();
     if (!slot.services) {
         const auto settings =
             AnalyticsSettings::FromJson(app.GetResources().LoadJson("settings"), "settings.json");
         slot.services = std::make_unique<AnalyticsServices>(app, dataFolder, settings,
-                                                            ServiceLog::Standard(config));
+                                                            ServiceLog::Standard(app));
     }
     return *slot.services;
 }

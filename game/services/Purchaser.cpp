@@ -29,7 +29,7 @@ void Purchaser::Start() {
         _app.DataFolder().empty() ? std::filesystem::path()
                                   : _app.DataFolder() / SimulatedPurchaseService::LEDGER_FILE;
     Start(std::make_unique<SimulatedPurchaseService>(_app, settings, ledger),
-          ServiceLog::Standard(_app.Extension<WoodConfig>()));
+          ServiceLog::Standard(_app));
 }
 
 void Purchaser::Start(std::unique_ptr<PurchaseService> service, ServiceLog log) {

@@ -1,17 +1,16 @@
 #include "game/services/ServiceLog.h"
 
-#include <cstdio>
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
 
 #include "game/util/WoodUitl.h"
 
 namespace Tessaroo {
 
-ServiceLog ServiceLog::Standard(const WoodConfig& config) {
+ServiceLog ServiceLog::Standard(engine::App& app) {
     ServiceLog log;
-    log.error = [](std::string_view text) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    };
-    log.debug = [&config](std::string_view text) { WoodUitl::LogError(config, text); };
+    log.error = [&sink = app.Extension<engine::Log>()](std::string_view text) { sink.Write(text); };
+    log.debug = [&app](std::string_view text) { WoodUitl::LogError(app, text); };
     return log;
 }
 

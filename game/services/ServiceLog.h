@@ -3,9 +3,11 @@
 #include <functional>
 #include <string_view>
 
-namespace Tessaroo {
+namespace engine {
+class App;
+}  // namespace engine
 
-struct WoodConfig;
+namespace Tessaroo {
 
 // Where the services write their lines: error lines always, debug lines only
 // with the debug switch on. Tests swap in their own to read what was written.
@@ -20,8 +22,8 @@ struct ServiceLog {
         if (debug) debug(text);
     }
 
-    // Error lines to stderr; debug lines through the game's debug line.
-    static ServiceLog Standard(const WoodConfig& config);
+    // Error lines to the app's log; debug lines through the game's debug line.
+    static ServiceLog Standard(engine::App& app);
 };
 
 }  // namespace Tessaroo

@@ -113,8 +113,7 @@ void ShopView::RefreshPrices() {
 
 void ShopView::OnItemClick(int index) {
     engine::App& app = GetApp();
-    ServiceLog::Standard(app.Extension<WoodConfig>())
-        .Error("OnItemClick>>>" + std::to_string(index));
+    ServiceLog::Standard(app).Error("OnItemClick>>>" + std::to_string(index));
     if (index == 0) {
         if (!canADClick) return;
         canADClick = false;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "game/services/PurchaseOverlay.h"
 
@@ -101,7 +102,8 @@ void SimulatedPurchaseService::SaveLedger() const {
                                    {"nextTransaction", _nextTransaction},
                                    {"unfinished", std::move(unfinished)}};
     if (!WriteSynced(_ledgerFile, ledger.dump(2) + "\n")) {
-        std::fprintf(stderr, "purchase service: cannot write %s\n", _ledgerFile.c_str());
+        _app.Extension<engine::Log>().Printf("purchase service: cannot write %s",
+                                             _ledgerFile.c_str());
     }
 }
 

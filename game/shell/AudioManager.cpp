@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioPool.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "game/playerdata/UserData.h"
 #include "game/util/SoundSink.h"
 
@@ -60,7 +61,9 @@ std::string_view AudioManager::ClipPath(AudioIndex index) {
 }
 
 AudioManager::AudioManager(engine::App& app, int poolSize)
-    : _pool(app.Audio()), _sink(app.Extension<SoundSink>()), _library(app.GetResources()) {
+    : _pool(app.Audio()),
+      _sink(app.Extension<SoundSink>()),
+      _library(app.GetResources(), &app.Extension<engine::Log>()) {
     // Source 0 is the manager's own; the pool follows it.
     const int sources = _pool.SourceCount();
     _audioSource = 0;

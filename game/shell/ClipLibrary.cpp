@@ -1,5 +1,7 @@
 #include "game/shell/ClipLibrary.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdio>
 
 #include "engine/audio/WavDecoder.h"
@@ -19,7 +21,7 @@ std::shared_ptr<const engine::AudioClip> ClipLibrary::Load(std::string_view path
     }
     if (!clip) {
         _problems.push_back("sound clip " + error);
-        std::fprintf(stderr, "AudioManager: %s\n", _problems.back().c_str());
+        if (_log) _log->Write("AudioManager: " + _problems.back());
     }
     _clips.emplace(std::string(path), clip);
     return clip;

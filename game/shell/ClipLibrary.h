@@ -9,8 +9,9 @@
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
+class Log;
 class Resources;
-}
+}  // namespace engine
 
 namespace Tessaroo {
 
@@ -19,7 +20,9 @@ namespace Tessaroo {
 // the first time it is asked for, naming the path, and stays silent after.
 class ClipLibrary {
 public:
-    explicit ClipLibrary(engine::Resources& resources) : _resources(resources) {}
+    // Problems also go to `log` when given.
+    explicit ClipLibrary(engine::Resources& resources, engine::Log* log = nullptr)
+        : _resources(resources), _log(log) {}
 
     // nullptr for an empty path or a file that failed.
     std::shared_ptr<const engine::AudioClip> Load(std::string_view path);
@@ -28,6 +31,7 @@ public:
 
 private:
     engine::Resources& _resources;
+    engine::Log* _log;
     // Failures are kept too (as null), so each is reported only once.
     std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> _clips;
     std::vector<std::string> _problems;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/FieldSet.h"
 #include "engine/scene/SceneManager.h"
@@ -115,7 +116,7 @@ void LoadingScene::StartAttribution() {
     engine::App& app = GetApp();
     if (AnalyticsServices* services = AnalyticsServices::Find(app)) {
         services->StartAttribution();
-        WoodUitl::LogError(app.Extension<WoodConfig>(), "Install attribution started");
+        WoodUitl::LogError(app, "Install attribution started");
     }
     app.Extension<AdsManager>().RequestInterstitial();
 }
@@ -124,7 +125,7 @@ void LoadingScene::InitGameService() {
     engine::App& app = GetApp();
     const StartupLinks& links = app.Extension<StartupLinks>();
     if (!links.initGameService) return;
-    WoodUitl::LogError(app.Extension<WoodConfig>(), "GPGameService.InitGameService...");
+    WoodUitl::LogError(app, "GPGameService.InitGameService...");
     links.initGameService(app);
 }
 
@@ -132,7 +133,7 @@ void LoadingScene::InitRemoteConfig() {
     engine::App& app = GetApp();
     AnalyticsServices* services = AnalyticsServices::Find(app);
     if (!services) return;
-    WoodUitl::LogError(app.Extension<WoodConfig>(), "RemoteConfigCtr.init...");
+    WoodUitl::LogError(app, "RemoteConfigCtr.init...");
     services->InitRemoteConfig();
 }
 
@@ -141,8 +142,9 @@ void LoadingScene::LoadNextScene() {
         loadingBarfsfg->StartLoad(NEXT_SCENE);
         return;
     }
-    std::fprintf(stderr, "LoadingScene on %s: no loading bar wired, loading %s at once\n",
-                 GetNode()->Path().c_str(), NEXT_SCENE);
+    GetApp().Extension<engine::Log>().Printf(
+        "LoadingScene on %s: no loading bar wired, loading %s at once\n", GetNode()->Path().c_str(),
+        NEXT_SCENE);
     GetApp().Scenes().LoadScene(NEXT_SCENE);
 }
 

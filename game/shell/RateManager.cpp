@@ -19,7 +19,7 @@ bool RateManager::CheckNewDay() {
 bool RateManager::NeedShowRate(bool newRecord) {
     const UserData& data = _app.Extension<UserData>();
     if (data.HasRate() || data.TodayAutoCount() >= Globals::AUTO_RATE_DAY_COUNT) return false;
-    WoodUitl::LogError(_app.Extension<WoodConfig>(),
+    WoodUitl::LogError(_app,
                        "NeedShowRate TodayPlayCount:" + std::to_string(data.TodayPlayCount()) +
                            " RoundClassic:" + std::to_string(data.RoundClassic()));
     if (newRecord) return true;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
 namespace Tessaroo {
@@ -38,7 +39,9 @@ std::optional<std::string> Lookup(const std::map<std::string, std::string, std::
 }  // namespace
 
 ResMgr::ResMgr(engine::App& app)
-    : icon_sprites(ICON_SPRITES.begin(), ICON_SPRITES.end()), _resources(app.GetResources()) {}
+    : icon_sprites(ICON_SPRITES.begin(), ICON_SPRITES.end()),
+      _resources(app.GetResources()),
+      _log(app.Extension<engine::Log>()) {}
 
 void ResMgr::Initialize() {
     Fill(playObj_sprites, dic_playObj_sprites);
@@ -65,7 +68,7 @@ void ResMgr::Fill(std::vector<std::string>& paths, SpriteMap& map) {
         }
         if (problem.empty()) continue;
         _problems.push_back(problem);
-        std::fprintf(stderr, "ResMgr: %s\n", problem.c_str());
+        _log.Write("ResMgr: " + problem);
     }
     paths.clear();
     paths.shrink_to_fit();

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace engine {
+class Log;
 class App;
 class Resources;
 }  // namespace engine
@@ -44,6 +45,8 @@ private:
     bool IsSprite(std::string_view path) const;
 
     engine::Resources& _resources;
+
+    engine::Log& _log;
     SpriteMap dic_playObj_sprites;
     SpriteMap dic_icon_sprites;
     std::vector<std::string> _problems;

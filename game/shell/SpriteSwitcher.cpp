@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
 #include "engine/resources/FieldSet.h"
@@ -64,9 +65,12 @@ std::optional<engine::Vec2> SpriteSwitcher::NaturalSize(int index) {
     try {
         const auto file = GetApp().GetResources().Resolve(path, {".png"});
         _sizes[at] = PngSize(file);
-        if (!_sizes[at]) std::cerr << file.string() << ": not a PNG picture; size left as it is\n";
+        if (!_sizes[at]) {
+            GetApp().Extension<engine::Log>().Write(file.string() +
+                                                    ": not a PNG picture; size left as it is");
+        }
     } catch (const engine::ResourceError& error) {
-        std::cerr << error.what() << '\n';
+        GetApp().Extension<engine::Log>().Write(error.what());
     }
     return _sizes[at];
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/os/UrlOpener.h"
 #include "engine/resources/JsonAsset.h"
 #include "engine/resources/Resources.h"
@@ -30,6 +31,7 @@ std::optional<std::string> StorePage::Link(std::string_view storeIdentifier) {
 }
 
 bool StorePage::Open(engine::App& app) {
+    engine::Log& log = app.Extension<engine::Log>();
     std::string file = "settings.json";
     std::optional<std::string> link;
     try {
@@ -38,18 +40,18 @@ bool StorePage::Open(engine::App& app) {
         const auto it =
             settings.value.is_object() ? settings.value.find(KEY) : settings.value.end();
         if (it == settings.value.end() || !it->is_string()) {
-            std::cerr << file << ": " << KEY << ": expected the store identifier as text\n";
+            log.Write(file + ": " + KEY + ": expected the store identifier as text");
             return false;
         }
         link = Link(it->get<std::string>());
         if (!link) {
             // The value itself is not echoed: it is not a usable identifier.
-            std::cerr << file << ": " << KEY
-                      << ": refused; only letters, digits, '.' and '_' are allowed\n";
+            log.Write(file + ": " + KEY +
+                      ": refused; only letters, digits, '.' and '_' are allowed");
             return false;
         }
     } catch (const engine::ResourceError& error) {
-        std::cerr << error.what() << '\n';
+        log.Write(error.what());
         return false;
     }
     return app.Extension<engine::UrlOpener>().Open(*link);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Button.h"
 #include "engine/resources/FieldSet.h"
@@ -24,8 +25,8 @@ void UIButtonSound::Start() {
     if (_hooked) return;
     Hook();
     if (!_hooked) {
-        std::fprintf(stderr, "UIButtonSound on %s: no Button to sound\n",
-                     GetNode()->Path().c_str());
+        GetApp().Extension<engine::Log>().Printf("UIButtonSound on %s: no Button to sound\n",
+                                                 GetNode()->Path().c_str());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
@@ -174,7 +175,7 @@ void UIManager::Prune() {
 }
 
 void UIManager::Report(std::string line) {
-    std::cerr << line << '\n';
+    GetApp().Extension<engine::Log>().Write(line);
     _problems.push_back(std::move(line));
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/Text.h"
 #include "engine/resources/FieldSet.h"
@@ -31,7 +32,8 @@ const StepData* GuideManager::FindStep(int step) {
         return GuideConfig::Instance(GetApp()).GetStepData(step);
     } catch (const engine::ResourceError& e) {
         if (!_reportedScriptError) {
-            std::cerr << "tutorial script unusable, no steps: " << e.what() << '\n';
+            GetApp().Extension<engine::Log>().Write(
+                std::string("tutorial script unusable, no steps: ") + e.what());
             _reportedScriptError = true;
         }
         return nullptr;

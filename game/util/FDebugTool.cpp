@@ -1,11 +1,15 @@
 #include "game/util/FDebugTool.h"
 
-#include <cstdio>
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
 
 namespace Tessaroo {
 
 void FDebugTool::E(std::string_view msg, bool /*showOnUI*/) {
-    std::fprintf(stderr, "FDebug %d: %.*s\n", _counter++, static_cast<int>(msg.size()), msg.data());
+    _app.Extension<engine::Log>().Write("FDebug " + std::to_string(_counter++) + ": " +
+                                        std::string(msg));
 }
 
 }  // namespace Tessaroo

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/App.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "game/board/ShapeTurn.h"
 #include "game/board/WoodConfig.h"
@@ -14,9 +16,9 @@
 
 namespace Tessaroo {
 
-void WoodUitl::LogError(const WoodConfig& config, std::string_view text) {
-    if (!config.DEBUG_MODE) return;
-    std::fprintf(stderr, "WoodLog:%.*s\n", static_cast<int>(text.size()), text.data());
+void WoodUitl::LogError(engine::App& app, std::string_view text) {
+    if (!app.Extension<WoodConfig>().DEBUG_MODE) return;
+    app.Extension<engine::Log>().Write("WoodLog:" + std::string(text));
 }
 
 void WoodUitl::GreyShow(engine::Node* go, bool b) {

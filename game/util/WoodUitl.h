@@ -4,6 +4,7 @@
 #include <string_view>
 
 namespace engine {
+class App;
 class Clock;
 class Node;
 }  // namespace engine
@@ -16,7 +17,7 @@ struct WoodConfig;
 struct WoodUitl {
     // The game's debug line: "WoodLog:" and the text on stderr, only while
     // the debug switch is on (it is off in the shipped game).
-    static void LogError(const WoodConfig& config, std::string_view text);
+    static void LogError(engine::App& app, std::string_view text);
 
     // Greys (or restores) the pictures of a node and of every node below it.
     static void GreyShow(engine::Node* go, bool b);

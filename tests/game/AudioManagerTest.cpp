@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioPool.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/shell/AudioManager.h"
@@ -193,20 +194,20 @@ TEST_F(AudioManagerTest, MusicLoopsOnItsOwnSourceAndFollowsItsSwitch) {
 TEST_F(AudioManagerTest, MissingOrBrokenClipIsReportedOnceByPathAndStaysSilent) {
     folder.Remove("Sounds/DropBack.wav");
     folder.Write("Sounds/GameOver.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v'});
-    ::testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     AudioManager& audio = app.Extension<AudioManager>();
-    const std::string reported = ::testing::internal::GetCapturedStderr();
+    const std::string reported = app.Extension<engine::Log>().Captured();
     EXPECT_NE(reported.find("Sounds/DropBack"), std::string::npos) << reported;
     EXPECT_NE(reported.find("Sounds/GameOver.wav"), std::string::npos) << reported;
     EXPECT_EQ(audio.Problems().size(), 2u);
 
-    ::testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     for (int i = 0; i < 3; ++i) {
         audio.PlaySound(AudioIndex::DropBack);
         audio.PlaySound(AudioIndex::GameOver);
     }
     EXPECT_EQ(audio.LoadClip("Sounds/DropBack"), nullptr);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "each is reported only once";
+    EXPECT_EQ(app.Extension<engine::Log>().Captured(), "") << "each is reported only once";
     EXPECT_TRUE(Busy(audio).empty());
     EXPECT_EQ(audio.Problems().size(), 2u);
 

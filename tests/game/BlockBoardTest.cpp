@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Image.h"
@@ -548,9 +549,9 @@ TEST_F(BlockBoardTest, MissingMarkerTemplateNamesThePathAndLeavesABoardWithoutMa
     node->SetActive(false);
     auto* bare = node->AddComponent<BlockBoard>();
     bare->hintObj = "Prefabs/NoSuchHint";
-    testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     node->SetActive(true);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = app.Extension<engine::Log>().Captured();
     EXPECT_NE(said.find("Prefabs/NoSuchHint"), std::string::npos) << said;
     EXPECT_TRUE(bare->HintList().empty());
     bare->ShowHint(std::vector<Coord>{{0, 0}});

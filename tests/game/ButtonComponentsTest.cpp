@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioPool.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Button.h"
 #include "engine/input/InputRouter.h"
@@ -169,10 +170,10 @@ TEST_F(ButtonComponentsTest, NoSoundWithoutAClipOrWhenTheButtonTakesNoClicks) {
     EXPECT_TRUE(Playing().empty());
 
     node->GetComponent<UIButtonSound>()->SoundClip = "Sounds/NoSuchClip";
-    ::testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     Click();
     Click();
-    const std::string reported = ::testing::internal::GetCapturedStderr();
+    const std::string reported = app.Extension<engine::Log>().Captured();
     EXPECT_TRUE(Playing().empty());
     EXPECT_NE(reported.find("Sounds/NoSuchClip"), std::string::npos) << reported;
     EXPECT_EQ(reported.find("Sounds/NoSuchClip"), reported.rfind("Sounds/NoSuchClip"))

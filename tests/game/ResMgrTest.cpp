@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "game/shell/ResMgr.h"
 
 namespace {
@@ -70,9 +71,9 @@ TEST_F(ResMgrTest, LookupsByNameKeepTheTwoListsApart) {
 TEST_F(ResMgrTest, MissingAndDuplicateSpritesAreReportedAndLeftOut) {
     res.icon_sprites = {"Sprites/icon_money", "Sprites/nowhere", "Sprites/board",
                         "Sprites/icon_money", "../Sprites/rotate"};
-    ::testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     res.Initialize();
-    const std::string reported = ::testing::internal::GetCapturedStderr();
+    const std::string reported = app.Extension<engine::Log>().Captured();
     ASSERT_EQ(res.Problems().size(), 3u) << reported;
     EXPECT_NE(reported.find("Sprites/nowhere"), std::string::npos) << reported;
     EXPECT_NE(reported.find("a second sprite named \"icon_money\""), std::string::npos) << reported;

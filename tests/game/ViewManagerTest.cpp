@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
@@ -117,12 +118,12 @@ TEST(ViewPathTest, EveryTypeHasItsTemplatePath) {
 
 TEST_F(ViewManagerTest, TypeWithoutPathIsReportedByName) {
     const auto unknown = static_cast<UIType>(19);
-    ::testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     EXPECT_FALSE(manager->GetUIPath(unknown).has_value());
     bool called = false;
     manager->ShowView<TestPopup>(UIType(-1), [&called](TestPopup&) { called = true; });
     Frames(3);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = app.Extension<engine::Log>().Captured();
     EXPECT_NE(err.find("you should set the path of >>>19"), std::string::npos) << err;
     EXPECT_NE(err.find("you should set the path of >>>-1"), std::string::npos) << err;
     EXPECT_FALSE(called);
@@ -311,10 +312,10 @@ TEST_F(ViewManagerTest, CloseStopsTheTweenWhereItStandsAndReopenStartsOver) {
 
 TEST_F(ViewManagerTest, MissingTemplateIsReportedWithItsPath) {
     bool called = false;
-    ::testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     manager->ShowView<TestPopup>(UIType::CircleView, [&called](TestPopup&) { called = true; });
     Frames(3);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = app.Extension<engine::Log>().Captured();
     EXPECT_FALSE(called);
     EXPECT_NE(err.find("Prefabs/CircleView"), std::string::npos) << err;
     ASSERT_EQ(manager->Problems().size(), 1u);
@@ -325,10 +326,10 @@ TEST_F(ViewManagerTest, MissingTemplateIsReportedWithItsPath) {
 
 TEST_F(ViewManagerTest, TemplateOfAnotherClassIsReportedAndDropped) {
     bool called = false;
-    ::testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     manager->ShowView<TestPopup>(UIType::QuitView, [&called](TestPopup&) { called = true; });
     Frames(3);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = app.Extension<engine::Log>().Captured();
     EXPECT_FALSE(called);
     EXPECT_NE(err.find("Prefabs/QuitView"), std::string::npos) << err;
     EXPECT_TRUE(manager->LoadViewList().empty());

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Image.h"
@@ -301,10 +302,10 @@ TEST_F(WoodGridTest, MissingTemplateGivesNoCellAndNamesThePath) {
     auto* broken = node->AddComponent<GridPool>();
     broken->gridTemplate = "Prefabs/NoSuchCell";
     broken->initSize = 3;
-    testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     node->SetActive(true);
     EXPECT_EQ(broken->Get(), nullptr);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = app.Extension<engine::Log>().Captured();
     EXPECT_NE(said.find("Prefabs/NoSuchCell"), std::string::npos) << said;
     EXPECT_EQ(broken->IdleCount(), 0u);
 }

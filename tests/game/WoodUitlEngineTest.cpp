@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
 #include "engine/store/KeyValueStore.h"
@@ -48,20 +49,20 @@ TEST_F(WoodUitlEngineTest, SetLayerReachesTheWholeSubtree) {
 }
 
 TEST_F(WoodUitlEngineTest, DebugLineOnlyWithTheDebugSwitch) {
-    WoodConfig config;
-    testing::internal::CaptureStderr();
-    WoodUitl::LogError(config, "hidden");
-    config.DEBUG_MODE = true;
-    WoodUitl::LogError(config, "shown");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "WoodLog:shown\n");
+    engine::Log& log = app.Extension<engine::Log>();
+    log.Capture();
+    WoodUitl::LogError(app, "hidden");
+    app.Extension<WoodConfig>().DEBUG_MODE = true;
+    WoodUitl::LogError(app, "shown");
+    EXPECT_EQ(log.Captured(), "WoodLog:shown\n");
 }
 
 TEST_F(WoodUitlEngineTest, ErrorLinesAreNumberedPerApp) {
-    testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     app.Extension<FDebugTool>().L("not written");
     app.Extension<FDebugTool>().E("first");
     app.Extension<FDebugTool>().E("second");
-    const std::string text = testing::internal::GetCapturedStderr();
+    const std::string text = app.Extension<engine::Log>().Captured();
     EXPECT_NE(text.find("0: first\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1: second\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("not written"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/EngineComponents.h"
 #include "game/rewards/CoinAnimation.h"
@@ -185,10 +186,10 @@ TEST_F(CoinAnimationTest, DestroyedMidFlightTakesItsIconsAlong) {
 
 TEST_F(CoinAnimationTest, AMissingIconTemplateIsReportedNotFatal) {
     coins->mCoinPrefab = {"Prefabs/NoSuchCoin"};
-    ::testing::internal::CaptureStderr();
+    app.Extension<engine::Log>().Capture();
     CoinAnimation::Play(app, 0, SOURCE, TARGET, 2);
     RunUntilDone();
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = app.Extension<engine::Log>().Captured();
     EXPECT_NE(err.find("Prefabs/NoSuchCoin"), std::string::npos) << err;
     EXPECT_FALSE(coins->IsPlaying());
     CoinAnimation::Play(app, 5, SOURCE, TARGET, 1);  // a type without a template

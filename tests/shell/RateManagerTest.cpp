@@ -5,6 +5,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/board/Globals.h"
 #include "game/playerdata/UserData.h"
@@ -74,9 +75,9 @@ TEST(RateManagerTest, AutoCountStopsOnceRatedAndConfirmRates) {
     world.rating.UpdateAutoCount();
     EXPECT_EQ(world.data.TodayAutoCount(), 1);
     // No settings file in this app: the store page fails with a message, the rating stands.
-    ::testing::internal::CaptureStderr();
+    world.app.Extension<engine::Log>().Capture();
     world.rating.ConfirmRate();
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = world.app.Extension<engine::Log>().Captured();
     EXPECT_NE(err.find("settings"), std::string::npos) << err;
     EXPECT_TRUE(world.data.HasRate());
     EXPECT_EQ(world.app.Store().GetInt("HasRate", -1), 1);

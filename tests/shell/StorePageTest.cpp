@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/os/UrlOpener.h"
 #include "game/shell/StorePage.h"
 #include "tests/support/ShellWorld.h"
@@ -49,9 +50,9 @@ TEST(StorePageTest, AnUnusableIdentifierIsRefusedNamingTheSettingsFile) {
         options.storeIdentifierJson = c.json;
         options.analytics = false;
         ShellWorld world(options);
-        ::testing::internal::CaptureStderr();
+        world.app.Extension<engine::Log>().Capture();
         EXPECT_FALSE(StorePage::Open(world.app));
-        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string err = world.app.Extension<engine::Log>().Captured();
         EXPECT_TRUE(world.opened.empty());
         EXPECT_NE(err.find("settings.json: storeIdentifier"), std::string::npos) << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
