@@ -15,7 +15,7 @@ QuitView::QuitView() {
 void QuitView::OnConfirm() {
     engine::App& app = GetApp();
     app.Extension<SoundSink>().PlaySound(AudioIndex::ClickBtn);
-    // Quit even when the disk refused: SaveData has named the file on stderr.
+    // Quit even when the disk refused: SaveData has named the file in the log.
     app.Extension<UserData>().SaveData();
     app.RequestQuit();
 }
