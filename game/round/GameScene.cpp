@@ -335,6 +335,9 @@ void GameScene::PlaceBoard() {
     if (cells->Parent() != woodNode) {
         cells->SetParent(woodNode);
         cells->localScale = {1, 1, 1};
+        // First of the wood: the board's cells are drawn before the dragged
+        // piece, which shares their camera, so a lifted piece passes over them.
+        cells->SetAsFirstSibling();
     }
     const engine::Vec2 screen =
         mainCamera->WorldToScreenPoint(blockBoard->GetNode()->WorldPosition());
