@@ -20,6 +20,7 @@
 #include "game/shell/SpriteSwitcher.h"
 #include "game/util/AudioIndex.h"
 #include "game/util/SoundSink.h"
+#include "game/util/WoodUitl.h"
 
 namespace Tessaroo {
 
@@ -158,6 +159,8 @@ void CircleView::StartRotate() {
     _paid = false;
     const int s = GetRewardIndex();
     _curRewardIndex = s;
+    // Pressing spin again does nothing now, and the button says so.
+    WoodUitl::GreyShow(btnSpin, true);
     // A wheel left where the last spin stopped starts from the same look
     // within one turn, so the first stage still winds forward.
     float& z = rotateTrans->localEulerAngles.z;
@@ -294,6 +297,7 @@ void CircleView::ShowButton(engine::Node* shown) {
 
 void CircleView::SetSpinBtnEnable(bool withAD) {
     ShowButton(btnSpin);
+    WoodUitl::GreyShow(btnSpin, false);
     SetActive(btnSpin_AD, withAD);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/backend/sdl/PngFile.h"
 #include "engine/core/Random.h"
+#include "engine/render/Image.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/rewards/CircleView.h"
 #include "game/rewards/CoinAnimation.h"
@@ -116,6 +117,7 @@ TEST_F(CircleViewTest, TheTurnRunsItsThreeStagesAndStopsWithTheDrawnSectorUnderT
     EXPECT_EQ(world.TextOf(WHEEL + "rotateTrans/Prize5/Amount"), "x1");
     const double start = SpinTo(3);
     EXPECT_EQ(view->CurRewardIndex(), 3);
+    EXPECT_TRUE(world.Node(WHEEL + "btnSpin")->GetComponent<engine::Image>()->grey);
     // When the wheel passes one turn and three, frame by frame on the virtual clock.
     double oneTurn = -1, threeTurns = -1;
     float last = Angle();
