@@ -4,6 +4,8 @@ BUILD ?= build
 # What the game ships as, and so what CI builds and tests.
 BUILD_TYPE ?= Release
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -11,7 +13,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DTESSAROO_WERROR=ON
 endif
 
-.PHONY: setup build play test bench test-asan art format check-format clean setup-web web play-web test-web
+.PHONY: setup build play test bench test-asan fuzz art format check-format clean setup-web web play-web test-web
 
 setup:
 	@scripts/setup --quiet
@@ -50,6 +52,14 @@ test-web: web
 	@cd tests/web && npm ci --no-audit --no-fund --silent
 	node tests/web/browser-test.mjs $(WEB_BUILD) $(or $(SHOTS),ci-logs)
 
+# libFuzzer harnesses (clang, address and undefined sanitizers) for every reader
+# of outside text, each run FUZZ_SECONDS on its seed corpus in fuzz/corpus/.
+fuzz: setup
+	@scripts/setup --fuzz --quiet
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAROO_FUZZ=ON -DTESSAROO_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD)/bench/*; do echo "== $$b"; $$b; done
 
@@ -66,4 +76,4 @@ check-format: setup
 	clang-format --dry-run -Werror $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
