@@ -19,6 +19,7 @@
 #include "app/FrameLoop.h"
 #include "app/LayoutReport.h"
 #include "app/SessionRecording.h"
+#include "app/StoreRecovery.h"
 #include "app/demo/DemoScene.h"
 #include "engine/audio/AudioPool.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -357,7 +358,9 @@ int RunProgram(const CommandLine& c) {
         if (!c.traceFile.empty()) app.Extension<engine::Trace>().WriteTo(c.traceFile);
         RegisterComponents(app);
         LinkGameSubsystems(app);
-        app.Store().Open(data.StoreFile());
+        const bool window =
+            !c.printLayout && !c.headless && !c.autoplayRounds && c.scriptFile.empty();
+        OpenPlayerStore(app, data.StoreFile(), window);
         if (!recording) ApplyStoreWrites(c, app.Store());
         std::unique_ptr<engine::Recorder> recorder;
         if (!c.recordFile.empty()) {

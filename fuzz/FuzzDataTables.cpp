@@ -48,10 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Try([&] { DiffData::Parse(root, "fuzz"); });
     Try([&] {
         std::vector<WoodShader> shades;
-        EverJson::LoadParsedToList(shades, root.is_object() && root.contains("shaderdata")
-                                               ? root["shaderdata"]
-                                               : root,
-                                   "fuzz");
+        EverJson::LoadParsedToList(
+            shades, root.is_object() && root.contains("shaderdata") ? root["shaderdata"] : root,
+            "fuzz");
     });
     Try([&] { GuideData::Parse(root, "fuzz"); });
     return 0;

@@ -15,8 +15,15 @@ constexpr int KIND_INT = 0;
 constexpr int KIND_TEXT = 1;
 constexpr int BUSY_TIMEOUT_MS = 2000;
 
-[[noreturn]] void Throw(const std::filesystem::path& file, const std::string& reason) {
-    throw StoreError(file.string() + ": " + reason);
+[[noreturn]] void Throw(const std::filesystem::path& file, const std::string& reason,
+                        bool unreadable = false) {
+    throw StoreError(file.string() + ": " + reason, unreadable);
+}
+
+// What SQLite answers for a file whose bytes are not a usable database.
+bool UnreadableCode(sqlite3* handle) {
+    const int code = sqlite3_errcode(handle) & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
 // sqlite3_bind_text reads a null pointer as SQL NULL, even with length 0.
@@ -156,13 +163,15 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
         sqlite3_stmt* check = nullptr;
         if (sqlite3_prepare_v2(db->handle, "PRAGMA quick_check", -1, &check, nullptr) !=
             SQLITE_OK) {
-            Throw(file, "not a usable database (" + db->Message() + ")");
+            Throw(file, "not a usable database (" + db->Message() + ")",
+                  UnreadableCode(db->handle));
         }
         const int step = sqlite3_step(check);
+        const bool unreadable = step != SQLITE_ROW && UnreadableCode(db->handle);
         const std::string verdict = step == SQLITE_ROW ? TextColumn(check, 0) : db->Message();
         sqlite3_finalize(check);
-        if (step != SQLITE_ROW) Throw(file, "not a usable database (" + verdict + ")");
-        if (verdict != "ok") Throw(file, "the database is damaged (" + verdict + ")");
+        if (step != SQLITE_ROW) Throw(file, "not a usable database (" + verdict + ")", unreadable);
+        if (verdict != "ok") Throw(file, "the database is damaged (" + verdict + ")", true);
     }
     {
         sqlite3_stmt* tables = db->Prepare(
@@ -173,7 +182,7 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
                           static_cast<int>(COMPANION_TABLE_PREFIX.size()), SQLITE_STATIC);
         const bool foreign = sqlite3_step(tables) == SQLITE_ROW && sqlite3_column_int(tables, 0);
         sqlite3_finalize(tables);
-        if (foreign) Throw(file, "not a store file (it holds other tables)");
+        if (foreign) Throw(file, "not a store file (it holds other tables)", true);
     }
 
     // A file system without the shared memory the log needs keeps the

@@ -17,7 +17,14 @@ namespace engine {
 // message names the file.
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string& message, bool unreadable = false)
+        : std::runtime_error(message), _unreadable(unreadable) {}
+    // The file is there but is no store of ours: not a database, damaged, or
+    // holding other tables. A busy, locked or unreachable file is not.
+    bool Unreadable() const { return _unreadable; }
+
+private:
+    bool _unreadable;
 };
 
 // Persistent 32-bit integers and texts by key, on one SQLite file. Writes are

@@ -35,6 +35,7 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/RoundLink.h"
 #include "game/shell/SettingsView.h"
+#include "game/shell/StartupNotice.h"
 #include "game/shell/UIManager.h"
 #include "game/tutorial/GuideManager.h"
 #include "game/util/SoundSink.h"
@@ -402,6 +403,10 @@ void GameScene::ShowTouchBlocks() {
     ReloadLastBlocks();
     if (NeedShowGuide() && guideManager) guideManager->StartGuide();
     ShowGoalTip();
+    if (std::string& notice = App().Extension<StartupNotice>().text; !notice.empty()) {
+        TipView::ShowTip(App(), notice, TipView::Middle);
+        notice.clear();
+    }
     App().Extension<AdsManager>().RequestBanner();
     hasShowRotateTipThisRound = false;
     SetHits(0);

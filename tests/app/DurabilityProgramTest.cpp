@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,8 +72,10 @@ struct DurabilityProgramTest : ::testing::Test {
         fs::remove_all(dir);
     }
 
-    // Starts the program in the background, its output into `output`.
-    void Start(const std::vector<std::string>& args) {
+    // Starts the program in the background, its output into `output`; `environment`
+    // entries ("NAME=value") are added to the test's own.
+    void Start(const std::vector<std::string>& args,
+               const std::vector<std::string>& environment = {}) {
         std::vector<std::string> all = {TESSAROO_BINARY, "--data-dir", (dir / "data").string()};
         all.insert(all.end(), args.begin(), args.end());
         child = fork();
@@ -84,6 +87,7 @@ struct DurabilityProgramTest : ::testing::Test {
             std::vector<char*> argv;
             for (std::string& a : all) argv.push_back(a.data());
             argv.push_back(nullptr);
+            for (const std::string& entry : environment) putenv(strdup(entry.c_str()));
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -177,6 +181,36 @@ TEST_F(DurabilityProgramTest, SigtermEndsAHeadlessRunAsClosingTheWindowDoes) {
     engine::KeyValueStore kept;
     ASSERT_NO_THROW(kept.Open(store));
     EXPECT_GE(kept.GetInt("roundClassic"), static_cast<int>(rounds) + 1);
+}
+
+// In the window a store that cannot be read no longer stops every launch: it
+// is moved aside, kept with the date in its name, and the game starts as a
+// new player (headless runs keep refusing it, see ProgramTest).
+TEST_F(DurabilityProgramTest, TheWindowSetsAnUnreadableStoreAsideAndStartsAfresh) {
+    const std::string garbage = "not a database, a player's file damaged by something else";
+    std::ofstream(store, std::ios::binary) << garbage;
+    Start({"--size", "360x640"}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(output).find("kept as") != std::string::npos; }, 30s))
+        << ReadAll(output);
+    // Long enough for the round to open its door and show the notice.
+    std::this_thread::sleep_for(2s);
+    const int status = Stop(SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status)) << ReadAll(output);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(output);
+    EXPECT_NE(ReadAll(output).find(store.string()), std::string::npos) << ReadAll(output);
+
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(store.parent_path())) {
+        if (entry.path().filename().string().starts_with("tessaroo.db.unreadable-")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), garbage);
+    engine::KeyValueStore fresh;
+    ASSERT_NO_THROW(fresh.Open(store));
+    EXPECT_FALSE(fresh.GetString("LastDate").empty()) << "the new player's first day, kept";
+    EXPECT_FALSE(fresh.HasKey("ClassicBestScore"));
 }
 
 }  // namespace
