@@ -140,6 +140,10 @@ void Autoplay::NoteRoundEnd(GameScene& round) {
     report.score = round.GetCurScore();
     report.best = _app.Extension<UserData>().ClassicBestScore();
     report.drops = round.StepThisRound();
+    const GameScene::DropSaveCost& saves = round.DropSaveCosts();
+    if (saves.count > 0) report.saveMeanMs = 1000 * saves.totalSeconds / saves.count;
+    report.saveMaxMs = 1000 * saves.maxSeconds;
+    report.savesOverMs = saves.overMillisecond;
     if (_challenge) {
         report.won = report.score >= _app.Extension<WoodConfig>().CHALLENGE_SCORE_NEED;
     }

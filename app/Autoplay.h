@@ -32,6 +32,10 @@ public:
         int drops = 0;
         std::string scene;
         std::optional<bool> won;  // challenge rounds only
+        // What keeping the round after each drop cost the frame (milliseconds).
+        double saveMeanMs = 0;
+        double saveMaxMs = 0;
+        int savesOverMs = 0;  // drops whose save took more than 1 ms
     };
 
     explicit Autoplay(engine::App& app, bool challenge = false);

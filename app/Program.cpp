@@ -188,6 +188,9 @@ int RunAutoplay(engine::App& app, engine::HeadlessBackend& backend, int rounds, 
                                    {"best", report->best},   {"drops", report->drops},
                                    {"scene", report->scene}, {"time", app.GetClock().Time()}};
             if (report->won) line["won"] = *report->won;
+            line["saveMeanMs"] = report->saveMeanMs;
+            line["saveMaxMs"] = report->saveMaxMs;
+            line["savesOverMs"] = report->savesOverMs;
             std::printf("%s\n", line.dump().c_str());
             std::fflush(stdout);
         }
