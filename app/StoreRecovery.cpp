@@ -13,8 +13,8 @@ namespace Tessaroo {
 
 namespace {
 
-constexpr const char* NOTICE =
-    "Your saved game could not be read. It was kept aside; a new game begins.";
+// Short enough for the tip banner; the path and the reason go to stderr.
+constexpr const char* NOTICE = "Save unreadable, kept aside";
 
 // "tessaroo.db.unreadable-2026-12-25T10-30-00", a name no other file takes.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
