@@ -188,9 +188,11 @@ int RunAutoplay(engine::App& app, engine::HeadlessBackend& backend, int rounds, 
                                    {"best", report->best},   {"drops", report->drops},
                                    {"scene", report->scene}, {"time", app.GetClock().Time()}};
             if (report->won) line["won"] = *report->won;
-            line["saveMeanMs"] = report->saveMeanMs;
-            line["saveMaxMs"] = report->saveMaxMs;
-            line["savesOverMs"] = report->savesOverMs;
+            // Timings differ between runs: they go to stderr, stdout stays replayable.
+            std::fprintf(stderr,
+                         "tessaroo: round %d: saving after each drop took %.3f ms on average, "
+                         "%.3f ms at most, over 1 ms %d times\n",
+                         report->round, report->saveMeanMs, report->saveMaxMs, report->savesOverMs);
             std::printf("%s\n", line.dump().c_str());
             std::fflush(stdout);
         }
