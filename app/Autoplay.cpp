@@ -1,6 +1,5 @@
 #include "app/Autoplay.h"
 
-#include <chrono>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -18,7 +17,6 @@
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/GameScene.h"
-#include "game/services/AnalyticsServices.h"
 #include "game/tutorial/GuideManager.h"
 
 namespace Tessaroo {
@@ -31,7 +29,6 @@ constexpr int LIFT_FRAMES = 12;  // the lift takes its action time before the ai
 constexpr int AIM_STEPS = 4;
 constexpr int SETTLE_FRAMES = 30;
 constexpr float AIM_TOLERANCE = 2.0f;  // pixels
-constexpr std::chrono::milliseconds ANALYTICS_WAIT{5000};
 
 }  // namespace
 
@@ -67,14 +64,6 @@ void Autoplay::Step() {
             break;
     }
     if (_app.Scenes().IsLoading()) return;
-    // The analytics file holds every round's end only once the service is
-    // known to work; on the virtual clock the bot would outrun its check.
-    if (!_analyticsReady) {
-        if (AnalyticsServices* services = AnalyticsServices::Find(_app)) {
-            services->AwaitDependencyCheck(ANALYTICS_WAIT);
-            _analyticsReady = true;
-        }
-    }
     const std::string& scene = _app.Scenes().ActiveSceneName();
     if (scene == "Home") {
         if (_pending) {

@@ -74,7 +74,6 @@ private:
     engine::Vec2 _carryFrom;
     int _frames = 0;
     int _idleFrames = 0;
-    bool _analyticsReady = false;
     int _roundsDone = 0;
     int _lastDrops = -1;
     const GameScene* _reportedRound = nullptr;

@@ -1,6 +1,5 @@
 #include "game/services/AnalyticsScenarioChecks.h"
 
-#include <chrono>
 #include <cstddef>
 #include <fstream>
 #include <memory>
@@ -20,8 +19,6 @@ namespace {
 
 using Args = std::vector<std::string>;
 using Result = std::optional<std::string>;
-
-constexpr std::chrono::milliseconds READY_LIMIT{5000};
 
 // One logged event as a script writes it: NAME KEY=VALUE ...
 std::vector<std::string> ReadEvents(engine::App& app) {
@@ -83,14 +80,13 @@ Result ExpectNoEvent(engine::App& app, const Cursor& cursor, const Args& args) {
     return std::nullopt;
 }
 
-// The platform's dependency check completes on a thread after a real-time
-// delay; a script on the virtual clock cuts it short and waits for it, so the
-// events it expects are not lost to a race.
+// The dependency check answers half a second of game time after start-up; a
+// script that does not care about that wait cuts it short.
 Result AnalyticsStep(engine::App& app, const Args& args) {
     if (args.size() != 1 || args[0] != "ready") return std::string("expected 'analytics ready'");
     AnalyticsServices* services = AnalyticsServices::Find(app);
     if (!services) return std::string("no analytics (start in Loading)");
-    if (!services->AwaitDependencyCheck(READY_LIMIT)) {
+    if (!services->CompleteDependencyCheck()) {
         return std::string("the dependency check did not report");
     }
     return std::nullopt;

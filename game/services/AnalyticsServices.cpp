@@ -1,7 +1,5 @@
 #include "game/services/AnalyticsServices.h"
 
-#include <thread>
-
 #include <utility>
 
 #include "engine/core/App.h"
@@ -67,15 +65,10 @@ AnalyticsServices* AnalyticsServices::Find(engine::App& app) {
     return app.Extension<AnalyticsServicesSlot>().services.get();
 }
 
-bool AnalyticsServices::AwaitDependencyCheck(std::chrono::milliseconds limit) {
-    _check.CompleteNow();
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (_remoteConfigCtr.dependencyStatus() == DependencyCheck::UNAVAILABLE_OTHER) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Pump();
-    }
-    return true;
+bool AnalyticsServices::CompleteDependencyCheck() {
+    _check.CompleteNow();  // returns once the worker has handed its answer over
+    Pump();
+    return _remoteConfigCtr.dependencyStatus() != DependencyCheck::UNAVAILABLE_OTHER;
 }
 
 void AnalyticsServices::StartAttribution() {

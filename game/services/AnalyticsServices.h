@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -52,10 +51,10 @@ public:
     SimulatedDependencyCheck& Check() { return _check; }
     // Runs what other threads handed over; the frame loop calls it.
     void Pump() { _mainThread.RunPending(); }
-    // Cuts the dependency check short and waits for its answer (real time,
-    // at most `limit`), so a run on the virtual clock loses no event to the
-    // check's delay. True once it has answered.
-    bool AwaitDependencyCheck(std::chrono::milliseconds limit);
+    // Cuts a started dependency check short and hands its answer over now, for
+    // a script that wants the service ready without playing out the delay.
+    // True once it has answered.
+    bool CompleteDependencyCheck();
 
     static constexpr const char* REMOTE_CONFIG_FILE = "remote_config.json";
     static constexpr const char* ATTRIBUTION_CALLBACK_OBJECT = "AttributionCallbacks";

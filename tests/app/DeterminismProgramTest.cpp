@@ -49,6 +49,11 @@ TEST_P(DeterminismProgramTest, TwoRunsOfOneSeedLeaveTheSameOutputAnalyticsAndSto
     EXPECT_NE(a.store.find("BestScore"), std::string::npos) << a.store;
 }
 
+#ifdef TESSAROO_SANITIZED
+// Under the sanitizers a run is twenty times slower: two seeds prove the same there.
+INSTANTIATE_TEST_SUITE_P(TenSeeds, DeterminismProgramTest, testing::Range(1, 3));
+#else
 INSTANTIATE_TEST_SUITE_P(TenSeeds, DeterminismProgramTest, testing::Range(1, 11));
+#endif
 
 }  // namespace
