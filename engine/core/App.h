@@ -83,6 +83,9 @@ public:
     const DrawList& LastDrawList() const;
     const DeviceInfo& Device() const { return _config.device; }
     const std::filesystem::path& DataFolder() const { return _config.dataFolder; }
+    // What the shared generator was seeded with; a subsystem with a stream of
+    // its own derives it from this, so a run still replays exactly.
+    std::uint64_t Seed() const { return _config.seed; }
 
     // An orderly stop asked for by the game (the quit popup): the program's
     // loop sees it after the frame and ends as a closed window does.

@@ -3,6 +3,8 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/rewards/CircleView.h"
 #include "game/rewards/CoinAnimation.h"
+#include "game/rewards/TaskInGame.h"
+#include "game/rewards/TaskTipView.h"
 #include "game/rewards/TipView.h"
 #include "game/rewards/TopPanel.h"
 #include "game/rewards/UpdateRewardView.h"
@@ -15,6 +17,8 @@ void RegisterRewardComponents(engine::ComponentRegistry& registry) {
     registry.RegisterOnce<UpdateRewardView>("UpdateRewardView");
     registry.RegisterOnce<TipView>("TipView");
     registry.RegisterOnce<TopPanel>("TopPanel");
+    registry.RegisterOnce<TaskInGame>("TaskInGame");
+    registry.RegisterOnce<TaskTipView>("TaskTipView");
 }
 
 }  // namespace Tessaroo

@@ -5,6 +5,7 @@
 #include "game/challenge/ChallengeComponents.h"
 #include "game/rewards/CoinAnimation.h"
 #include "game/rewards/WheelLinks.h"
+#include "game/rewards/TaskLinks.h"
 #include "game/round/RoundLinks.h"
 #include "game/round/RoundScenarioSteps.h"
 #include "game/services/AnalyticsScenarioChecks.h"
@@ -26,6 +27,7 @@ void LinkGameSubsystems(engine::App& app) {
     AddRoundScenarioSteps(app);
     AddAnalyticsScenarioChecks(app);
     LinkLuckyWheel(app);
+    LinkTasks(app);
 }
 
 }  // namespace Tessaroo

@@ -1,4 +1,5 @@
 #include "game/shell/ResourceCheck.h"
+#include "game/rewards/TaskManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -160,6 +161,11 @@ Problems DataTableProblems(const fs::path& root) {
         return difficulty.Problems(typeCount);
     });
     Check(problems, "blockShader.json", [&] { return WoodShaderConfig::Instance(app).Problems(); });
+    // The task table checks itself as it loads: a fault is the error it throws.
+    Check(problems, "taskType.json", [&] {
+        TaskManager::Instance(app).LoadTaskData();
+        return Problems{};
+    });
     return problems;
 }
 

@@ -139,6 +139,9 @@ TEST(ResourceFiles, ABrokenCopyFailsNamingEachBrokenFile) {
          [](nlohmann::json& j) { j["blockGradeConfig"][0]["blocks"].push_back(77); });
     edit("blockShader.json",
          [](nlohmann::json& j) { j["shaderdata"].push_back(j["shaderdata"][0]); });
+    edit("taskType.json", [](nlohmann::json& j) {
+        for (int i = 0; i <= 6; ++i) j["taskInGameList"][i]["diff"] = 0;
+    });
     write("Prefabs/BrokenView.json", R"({"name": "BrokenView",
         "components": [{"type": "NoSuchBehaviour"}]})");
     write("Scenes/BrokenScene.json", R"({"name": "BrokenScene",
@@ -160,6 +163,9 @@ TEST(ResourceFiles, ABrokenCopyFailsNamingEachBrokenFile) {
     EXPECT_TRUE(Mentions(tables, "DifficultyConfig.json: blockGradeConfig[0].blocks names type 77"))
         << Join(tables);
     EXPECT_TRUE(Mentions(tables, "blockShader.json: row")) << Join(tables);
+    EXPECT_TRUE(Mentions(
+        tables, "taskType.json: tasks 0 to 4 (the new player's random pool) share one diff"))
+        << Join(tables);
 
     const Problems trees = TreeProblems(root);
     EXPECT_TRUE(Mentions(trees, "Prefabs/BrokenView: ")) << Join(trees);
