@@ -155,6 +155,8 @@ void Autoplay::PlayRound(GameScene& round) {
             }
             return;
         }
+        // A gift offered as the round starts (the update reward) is taken, as a player would.
+        if (TapOperation("OnGetReward")) return;
         if (round.StepThisRound() != _lastDrops) {
             _lastDrops = round.StepThisRound();
             _idleFrames = 0;

@@ -127,9 +127,12 @@ void TaskManager::Progress(int taskType, int value, bool set) {
 void TaskManager::Complete(TaskInGame& panel) {
     const TaskItemData done = *GetTaskCur();
     const int reached = _curTaskInGamePro;
-    Grant(done);
     CreateTaskInGame();
     hasGotRewardCur = true;
+    Grant(done);
+    // One commit for the reward and the task after it: a killed app keeps
+    // both or neither, so the reward is never lost nor paid twice.
+    _app.Extension<UserData>().CommitProgress();
     panel.SendReward(done, reached);
 }
 

@@ -211,7 +211,8 @@ TEST(TaskRoundTest, ARotateRewardFliesToTheButtonAndIsCountedOnce) {
 
 // The app is left (and may be ended) in the middle of the payment.
 TEST(TaskRoundTest, FocusLostDuringThePaymentNeitherLosesNorRepeatsTheReward) {
-    for (const double lostAfter : {0.2, 1.0, 1.8}) {
+    // Below 0: the process is killed right after the drop, without a focus loss.
+    for (const double lostAfter : {-1.0, 0.2, 1.0, 1.8}) {
         services_test::TempFolder data;
         const auto store = data.Path() / "store.db";
         int next = -1;
@@ -220,9 +221,11 @@ TEST(TaskRoundTest, FocusLostDuringThePaymentNeitherLosesNorRepeatsTheReward) {
             Ready(scene, POINT100, 99);
             DropAt(scene, roundtest::SingleCell(scene), {3, 3});
             next = Tasks(scene).CurTaskInGameID();
-            scene.RunFor(lostAfter);
-            scene.app.NotifyFocus(false);
-            // The process may end here: nothing after the save reaches the disk.
+            if (lostAfter >= 0) {
+                scene.RunFor(lostAfter);
+                scene.app.NotifyFocus(false);
+            }
+            // The process may end here: nothing after the last commit reaches the disk.
             scene.app.Store().Abandon();
             // Or it goes on in the background and comes back.
             scene.RunFor(3.0);
