@@ -14,8 +14,8 @@
 #include "game/rewards/TaskManager.h"
 #include "game/rewards/TaskTipView.h"
 #include "game/round/GameScene.h"
-#include "game/shell/AudioIndex.h"
-#include "game/shell/SoundSink.h"
+#include "game/util/AudioIndex.h"
+#include "game/util/SoundSink.h"
 
 namespace Tessaroo {
 

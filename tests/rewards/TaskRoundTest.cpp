@@ -16,7 +16,7 @@
 #include "game/shell/GameLinks.h"
 #include "game/shell/UIManager.h"
 #include "game/tutorial/GuideManager.h"
-#include "tests/round/GameSceneFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST(TaskRoundTest, ARotateRewardFliesToTheButtonAndIsCountedOnce) {
 TEST(TaskRoundTest, FocusLostDuringThePaymentNeitherLosesNorRepeatsTheReward) {
     // Below 0: the process is killed right after the drop, without a focus loss.
     for (const double lostAfter : {-1.0, 0.2, 1.0, 1.8}) {
-        services_test::TempFolder data;
+        testsupport::TempFolder data;
         const auto store = data.Path() / "store.db";
         int next = -1;
         {
@@ -242,7 +242,7 @@ TEST(TaskRoundTest, FocusLostDuringThePaymentNeitherLosesNorRepeatsTheReward) {
 }
 
 TEST(TaskRoundTest, AResumedRoundContinuesItsTaskAndAFreshOneStartsAtIndexZero) {
-    services_test::TempFolder data;
+    testsupport::TempFolder data;
     const auto store = data.Path() / "store.db";
     {
         GameScene scene(Linked({}, false, store));
