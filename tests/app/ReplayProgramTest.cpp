@@ -44,7 +44,9 @@ protected:
         const fs::path script = dir.Path() / "session.txt";
         WriteText(script, SESSION);
         const Outcome run =
-            Run("--headless --scene Loading --set NeedGuide=0 --seed 3 --data-dir " +
+            // This version's update reward was taken already: no popup covers the board.
+            Run("--headless --scene Loading --set NeedGuide=0 --set CAN_GET_VERSION_REWARD1.0.0=0"
+                " --seed 3 --data-dir " +
                 Quoted(dir.Path() / "played") + " --record " + Quoted(recording) + " --script " +
                 Quoted(script));
         ASSERT_EQ(run.status, 0) << run.output;
