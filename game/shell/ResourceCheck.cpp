@@ -1,5 +1,4 @@
 #include "game/shell/ResourceCheck.h"
-#include "game/rewards/TaskManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,6 +21,7 @@
 #include "game/dealing/DifficultyBands.h"
 #include "game/dealing/DifficultyConfig.h"
 #include "game/dealing/newDifficultTool.h"
+#include "game/rewards/TaskManager.h"
 #include "game/shell/UIPaths.h"
 #include "game/util/TextFile.h"
 
