@@ -48,6 +48,10 @@ struct WoodConfig {
     static constexpr int NEW_BEST_GOLD_REWARD = 50;
     static constexpr int UPDATE_VERSION_GOLD_REWARD = 30;
     static constexpr bool isShowStar = false;
+    // The achievement list and daily tasks of the home screen; the list can
+    // still be switched on with the stored key "OpenAchieve" 1.
+    bool isOpenAchieve = false;
+    bool isOpenDailyTask = false;
 
     // Run-time values, initialised as a fresh process has them.
     bool DEBUG_MODE = false;

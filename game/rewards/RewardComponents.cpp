@@ -1,6 +1,9 @@
 #include "game/rewards/RewardComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/rewards/AchieveItem.h"
+#include "game/rewards/AchieveTipView.h"
+#include "game/rewards/AchieveView.h"
 #include "game/rewards/CircleView.h"
 #include "game/rewards/CoinAnimation.h"
 #include "game/rewards/TaskInGame.h"
@@ -19,6 +22,9 @@ void RegisterRewardComponents(engine::ComponentRegistry& registry) {
     registry.RegisterOnce<TopPanel>("TopPanel");
     registry.RegisterOnce<TaskInGame>("TaskInGame");
     registry.RegisterOnce<TaskTipView>("TaskTipView");
+    registry.RegisterOnce<AchieveView>("AchieveView");
+    registry.RegisterOnce<AchieveItem>("AchieveItem");
+    registry.RegisterOnce<AchieveTipView>("AchieveTipView");
 }
 
 }  // namespace Tessaroo

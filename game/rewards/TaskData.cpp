@@ -2,77 +2,40 @@
 
 #include <set>
 
+#include "game/rewards/RecordFields.h"
 #include "game/rewards/TaskPicker.h"
-#include "game/util/DataError.h"
 
 namespace Tessaroo {
 
 namespace {
 
-constexpr const char* INT_FIELDS[] = {"id", "type", "condition", "rewardtype", "rewardnum", "diff"};
-constexpr const char* TEXT_FIELDS[] = {"des", "tip"};
-
-int ReadInt(const nlohmann::json& record, const char* key, std::string_view source,
-            const std::string& where) {
-    const auto it = record.find(key);
-    if (it == record.end()) throw DataError(source, where + ": missing \"" + key + "\"");
-    if (!it->is_number_integer()) {
-        throw DataError(source, where + ": \"" + key + "\" must be an integer");
-    }
-    return it->get<int>();
-}
-
-std::string ReadText(const nlohmann::json& record, const char* key, std::string_view source,
-                     const std::string& where) {
-    const auto it = record.find(key);
-    if (it == record.end()) throw DataError(source, where + ": missing \"" + key + "\"");
-    if (!it->is_string()) throw DataError(source, where + ": \"" + key + "\" must be a text");
-    return it->get<std::string>();
-}
-
-void CheckKeys(const nlohmann::json& record, std::string_view source, const std::string& where) {
-    for (const auto& [key, value] : record.items()) {
-        if (key.starts_with('_')) continue;  // a designer's comment
-        bool known = false;
-        for (const char* name : INT_FIELDS) known = known || key == name;
-        for (const char* name : TEXT_FIELDS) known = known || key == name;
-        if (!known) throw DataError(source, where + ": unknown key \"" + key + "\"");
-    }
-}
-
 TaskItemData ReadRecord(const nlohmann::json& record, std::string_view source,
                         const std::string& where) {
-    if (!record.is_object()) throw DataError(source, where + ": expected an object");
-    CheckKeys(record, source, where);
+    RecordFields::ExpectObject(record, source, where);
+    RecordFields::CheckKeys(
+        record, {"id", "type", "condition", "rewardtype", "rewardnum", "diff", "des", "tip"},
+        source, where);
     TaskItemData item;
-    item.id = ReadInt(record, "id", source, where);
-    item.type = ReadInt(record, "type", source, where);
-    item.condition = ReadInt(record, "condition", source, where);
-    item.rewardtype = ReadInt(record, "rewardtype", source, where);
-    item.rewardnum = ReadInt(record, "rewardnum", source, where);
-    item.diff = ReadInt(record, "diff", source, where);
-    item.des = ReadText(record, "des", source, where);
-    item.tip = ReadText(record, "tip", source, where);
+    item.id = RecordFields::Int(record, "id", source, where);
+    item.type = RecordFields::Int(record, "type", source, where);
+    item.condition = RecordFields::Int(record, "condition", source, where);
+    item.rewardtype = RecordFields::Int(record, "rewardtype", source, where);
+    item.rewardnum = RecordFields::Int(record, "rewardnum", source, where);
+    item.diff = RecordFields::Int(record, "diff", source, where);
+    item.des = RecordFields::Text(record, "des", source, where);
+    item.tip = RecordFields::Text(record, "tip", source, where);
     return item;
 }
 
 }  // namespace
 
 TaskData TaskData::Parse(const nlohmann::json& root, std::string_view source) {
-    if (!root.is_object()) throw DataError(source, "root: expected an object");
-    for (const auto& [key, value] : root.items()) {
-        if (key != "taskInGameList" && !key.starts_with('_')) {
-            throw DataError(source, "root: unknown key \"" + key + "\"");
-        }
-    }
-    const auto list = root.find("taskInGameList");
-    if (list == root.end()) throw DataError(source, "root: missing \"taskInGameList\"");
-    if (!list->is_array()) throw DataError(source, "root: \"taskInGameList\" must be an array");
+    const nlohmann::json& list = RecordFields::RootList(root, "taskInGameList", source);
     TaskData data;
-    data.taskInGameList.reserve(list->size());
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    data.taskInGameList.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
         data.taskInGameList.push_back(
-            ReadRecord((*list)[i], source, "taskInGameList[" + std::to_string(i) + "]"));
+            ReadRecord(list[i], source, "taskInGameList[" + std::to_string(i) + "]"));
     }
     return data;
 }

@@ -1,10 +1,13 @@
 #include "game/rewards/TaskLinks.h"
 
 #include "engine/core/App.h"
+#include "game/rewards/AchieveManager.h"
+#include "game/rewards/AchieveView.h"
 #include "game/rewards/TaskInGame.h"
 #include "game/rewards/TaskManager.h"
 #include "game/rewards/UpdateRewardView.h"
 #include "game/round/RoundLinks.h"
+#include "game/shell/HomeLinks.h"
 #include "game/shell/StartupLinks.h"
 #include "game/shell/UIManager.h"
 
@@ -26,8 +29,17 @@ void OnPanel(engine::App& app, Call call) {
 }  // namespace
 
 void LinkTasks(engine::App& app) {
-    app.Extension<StartupLinks>().initTasks = [](engine::App& started) {
-        TaskManager::Instance(started).LoadTaskData();
+    StartupLinks& startup = app.Extension<StartupLinks>();
+    startup.initTasks = [](engine::App& started) { TaskManager::Instance(started).LoadTaskData(); };
+    startup.parseAchievements = [](engine::App& started) {
+        AchieveManager::Instance(started).LoadAchieveData();
+    };
+    HomeLinks& home = app.Extension<HomeLinks>();
+    home.isAchieveOpen = [&app] { return AchieveManager::IsOpen(app); };
+    home.showAchieveView = [&app] {
+        UIManager* manager = UIManager::Instance(app);
+        if (!manager || !AchieveManager::IsOpen(app)) return;
+        manager->ShowView<AchieveView>(UIType::AchieveView, [](AchieveView& view) { view.Open(); });
     };
 
     RoundLinks& round = app.Extension<RoundLinks>();

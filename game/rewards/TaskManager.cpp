@@ -6,10 +6,10 @@
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/board/ResourceData.h"
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/LocalConfig.h"
 #include "game/playerdata/UserData.h"
+#include "game/rewards/CheckedTable.h"
 #include "game/rewards/TaskInGame.h"
 #include "game/rewards/TaskProgress.h"
 #include "game/round/GameScene.h"
@@ -30,15 +30,9 @@ TaskManager& TaskManager::Instance(engine::App& app) {
 
 void TaskManager::LoadTaskData() {
     if (_loaded) return;
-    engine::Resources& resources = _app.GetResources();
-    TaskData data = ResourceData::Read(resources, TaskData::RESOURCE_NAME, TaskData::Parse);
-    const std::vector<std::string> problems = data.Problems();
-    if (!problems.empty()) {
-        std::string text;
-        for (const std::string& line : problems) text += (text.empty() ? "" : "; ") + line;
-        throw engine::ResourceError(resources.LoadJsonAsset(TaskData::RESOURCE_NAME).file, text);
-    }
-    TaskInGameList = std::move(data.taskInGameList);
+    TaskInGameList =
+        ReadCheckedTable<TaskData>(_app.GetResources(), TaskData::RESOURCE_NAME, TaskData::Parse)
+            .taskInGameList;
     _loaded = true;
     InitTask();
 }

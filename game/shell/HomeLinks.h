@@ -12,6 +12,9 @@ struct HomeLinks {
     std::function<void()> showShopView;
     std::function<void()> showCircleView;
     std::function<void()> showLeaderboard;
+    // The achievement list, and whether it is switched on (off unless set).
+    std::function<void()> showAchieveView;
+    std::function<bool()> isAchieveOpen;
 };
 
 }  // namespace Tessaroo

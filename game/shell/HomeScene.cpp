@@ -57,7 +57,7 @@ void HomeScene::BindButtons() {
     Bind("OnLeaderboardClick", [this] { OnButton(&HomeScene::OnLeaderboardClick); });
     Bind("OnCircleClick", [this] { OnButton(&HomeScene::OnCircleClick); });
     // Kept for the templates that name them; there is nothing behind them.
-    Bind("OnAchieveClick", [] {});
+    Bind("OnAchieveClick", [this] { OnButton(&HomeScene::OnAchieveClick); });
     Bind("OnTaskClick", [] {});
 }
 
@@ -72,6 +72,7 @@ void HomeScene::DescribeFields(engine::FieldSet& fields) {
     fields.Wire("btnShop", btnShop);
     fields.Wire("btnLeaderboard", btnLeaderboard);
     fields.Wire("btnCircle", btnCircle);
+    fields.Wire("btnAchieve", btnAchieve);
 }
 
 HomeScene* HomeScene::Instance(engine::App& app) {
@@ -126,6 +127,11 @@ void HomeScene::EnableLinkedButtons() {
         {btnLeaderboard, static_cast<bool>(links.showLeaderboard)},
         {btnCircle, static_cast<bool>(links.showCircleView)},
     };
+    // Switched off, the achievement entry is not there at all.
+    if (btnAchieve) {
+        btnAchieve->GetNode()->SetActive(links.showAchieveView && links.isAchieveOpen &&
+                                         links.isAchieveOpen());
+    }
     for (const auto& [button, linked] : buttons) {
         if (!button) continue;
         button->SetInteractable(linked);
@@ -173,6 +179,13 @@ void HomeScene::OnButton(void (HomeScene::*action)()) {
 
 void HomeScene::OnPlayClick() {
     GoGame(WoodConfig::GameType::Default);
+}
+
+void HomeScene::OnAchieveClick() {
+    const HomeLinks& links = GetApp().Extension<HomeLinks>();
+    if (links.showAchieveView && links.isAchieveOpen && links.isAchieveOpen()) {
+        links.showAchieveView();
+    }
 }
 
 void HomeScene::OnChallengeClick() {

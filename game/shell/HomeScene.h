@@ -43,6 +43,7 @@ public:
     engine::Button* btnShop = nullptr;
     engine::Button* btnLeaderboard = nullptr;
     engine::Button* btnCircle = nullptr;
+    engine::Button* btnAchieve = nullptr;
 
     // False from the moment play starts the way to the round.
     bool canClick = true;
@@ -71,6 +72,7 @@ private:
     void BindButtons();
     void OnButton(void (HomeScene::*action)());
     void OnPlayClick();
+    void OnAchieveClick();
     void OnChallengeClick();
     void OnSettingsClick();
     void OnShopClick();

@@ -21,6 +21,7 @@
 #include "game/dealing/DifficultyBands.h"
 #include "game/dealing/DifficultyConfig.h"
 #include "game/dealing/newDifficultTool.h"
+#include "game/rewards/AchieveManager.h"
 #include "game/rewards/TaskManager.h"
 #include "game/shell/UIPaths.h"
 #include "game/util/TextFile.h"
@@ -164,6 +165,10 @@ Problems DataTableProblems(const fs::path& root) {
     // The task table checks itself as it loads: a fault is the error it throws.
     Check(problems, "taskType.json", [&] {
         TaskManager::Instance(app).LoadTaskData();
+        return Problems{};
+    });
+    Check(problems, "achieveType.json", [&] {
+        AchieveManager::Instance(app).LoadAchieveData();
         return Problems{};
     });
     return problems;

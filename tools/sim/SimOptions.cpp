@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& text, T& value) {
 
 std::string SimOptions::Usage() {
     return "usage: tessaroo-sim --pool N --rounds R --seed S --bot greedy|random\n"
-           "                    [--resources DIR] [--max-drops D]\n"
+           "                    [--resources DIR] [--max-drops D] [--pay-drops P]\n"
            "Plays R classic rounds with the real dealer and prints score, drops and\n"
            "rescue-step statistics. --pool 0 deals the score-widened type range.\n";
 }
@@ -72,6 +72,10 @@ std::optional<std::string> SimOptions::Parse(const std::vector<std::string>& arg
         } else if (flag == "--max-drops") {
             if (!ParseNumber(value, options.maxDrops) || options.maxDrops < 1) {
                 return "--max-drops wants a whole number 1 or above, not '" + value + "'";
+            }
+        } else if (flag == "--pay-drops") {
+            if (!ParseNumber(value, options.payDrops) || options.payDrops < 0) {
+                return "--pay-drops wants a whole number 0 or above, not '" + value + "'";
             }
         } else {
             return "unknown option '" + flag + "'";

@@ -17,6 +17,7 @@ struct SimOptions {
     SimBotKind bot = SimBotKind::Greedy;
     std::string resources;
     long long maxDrops = 100000;  // a round this long is stopped and counted as capped
+    int payDrops = 1;             // drops that fall in a task's 2 s payment and count for nothing
     bool help = false;
 
     static std::string Usage();

@@ -38,7 +38,9 @@ RoundOutcome SimRound::Play(engine::Random& dealRandom, engine::Random& botRando
         }
         auto& slot = tray[static_cast<std::size_t>(move.slot)];
         const CoordList cells = _catalogue.Shape(slot)->At(move.head);
-        outcome.score += board.Drop(cells).points;
+        const ClearResult cleared = board.Drop(cells);
+        outcome.score += cleared.points;
+        outcome.dropLog.push_back({cleared.lines, cleared.points});
         slot = -1;
         if (++outcome.drops >= _maxDrops) {
             outcome.capped = true;

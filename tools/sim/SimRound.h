@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "SimOptions.h"
+#include "SimTasks.h"
 #include "engine/core/Random.h"
 #include "game/board/ShapeCatalogue.h"
 #include "game/dealing/DealDraw.h"
@@ -15,9 +16,10 @@ struct RoundOutcome {
     int score = 0;
     int drops = 0;
     int deals = 0;
-    int rescues = 0;         // deals in which no dealt piece fitted
-    int rescueFailures = 0;  // rescues that ended with no fitting piece
-    bool capped = false;     // stopped at the drop limit
+    int rescues = 0;               // deals in which no dealt piece fitted
+    int rescueFailures = 0;        // rescues that ended with no fitting piece
+    bool capped = false;           // stopped at the drop limit
+    std::vector<SimDrop> dropLog;  // lines and points of every drop, for the task counters
 };
 
 // One classic round on the rules core: an empty board, the real dealer,

@@ -11,9 +11,12 @@
 #include "SimOptions.h"
 #include "SimRound.h"
 #include "SimStats.h"
+#include "SimTasks.h"
 #include "game/board/ShapeCatalogue.h"
 #include "game/dealing/DifficultyBands.h"
+#include "game/rewards/TaskData.h"
 #include "game/util/DataError.h"
+#include "game/util/TextFile.h"
 
 #ifndef TESSAROO_RESOURCE_DIR
 #define TESSAROO_RESOURCE_DIR "resources"
@@ -23,7 +26,48 @@ using namespace Tessaroo;
 
 namespace {
 
+// The task table as the game reads and checks it.
+std::vector<TaskItemData> LoadTasks(const std::string& resources) {
+    const std::string path = resources + "/" + std::string(TaskData::RESOURCE_NAME) + ".json";
+    TaskData data = TaskData::Parse(TextFile::ReadJson(path), path);
+    const std::vector<std::string> problems = data.Problems();
+    if (!problems.empty()) throw DataError(path, problems.front());
+    return std::move(data.taskInGameList);
+}
+
+// Tasks completed and rewards paid per round, for a returning player whose
+// best opens the pool `name` names.
+void PrintTasks(const std::vector<TaskItemData>& table, const std::vector<RoundOutcome>& rounds,
+                int bestScore, const char* name, const SimOptions& options) {
+    const SimTasks tasks(table, bestScore, options.payDrops);
+    engine::Random random(options.seed ^ 0x5bd1e995ULL);
+    std::vector<int> completed, coins, rotates;
+    std::vector<long long> byTask(table.size(), 0);
+    long long total = 0;
+    for (const RoundOutcome& round : rounds) {
+        const TaskTally tally = tasks.Play(round.dropLog, random, byTask);
+        completed.push_back(tally.completed);
+        coins.push_back(tally.coins);
+        rotates.push_back(tally.rotates);
+        total += tally.completed;
+    }
+    std::printf("tasks, %s; drops after a completion that count for nothing: %d\n", name,
+                options.payDrops);
+    std::printf("%s\n", SimStats::Of(completed).Row("tasks per round").c_str());
+    std::printf("%s\n", SimStats::Of(coins).Row("coins per round").c_str());
+    std::printf("%s\n", SimStats::Of(rotates).Row("rotates per round").c_str());
+    std::printf("completions by task:");
+    for (std::size_t id = 0; id < byTask.size(); ++id) {
+        if (byTask[id] == 0) continue;
+        std::printf(
+            " %zu: %.1f%%", id,
+            total > 0 ? 100.0 * static_cast<double>(byTask[id]) / static_cast<double>(total) : 0.0);
+    }
+    std::printf("\n");
+}
+
 int Run(const SimOptions& options) {
+    const std::vector<TaskItemData> taskTable = LoadTasks(options.resources);
     const ShapeCatalogue catalogue = ShapeCatalogue::Load(options.resources);
     DifficultyBands bands;
     if (options.pool != 0) {
@@ -47,6 +91,8 @@ int Run(const SimOptions& options) {
 
     const auto rounds = static_cast<std::size_t>(options.rounds);
     std::vector<int> scores, drops, deals, rescues, rescueAttempts;
+    std::vector<RoundOutcome> outcomes;
+    outcomes.reserve(rounds);
     scores.reserve(rounds);
     drops.reserve(rounds);
     deals.reserve(rounds);
@@ -62,6 +108,7 @@ int Run(const SimOptions& options) {
         rescues.push_back(outcome.rescues);
         capped += outcome.capped ? 1 : 0;
         rescueFailures += outcome.rescueFailures;
+        outcomes.push_back(outcome);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -87,6 +134,8 @@ int Run(const SimOptions& options) {
             ? 100.0 * static_cast<double>(rescueAttempts.size()) / static_cast<double>(totalDeals)
             : 0.0,
         rescueFailures, capped, options.maxDrops);
+    PrintTasks(taskTable, outcomes, 0, "best up to 2000: tasks 0-5", options);
+    PrintTasks(taskTable, outcomes, 2001, "best above 2000: tasks 0-6", options);
     std::printf("%.3f s, %.0f rounds per second\n", seconds,
                 seconds > 0 ? static_cast<double>(options.rounds) / seconds : 0.0);
     return 0;
