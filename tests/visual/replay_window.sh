@@ -19,13 +19,13 @@ traced() {
   done
 }
 
+# A player past the tutorial and this version's update reward, so no popup covers the drop.
 "$bin" --data-dir "$work/played" --size 450x800 --set NeedGuide=0 \
-  --record "$work/session.rec" --trace "$work/trace.jsonl" &
+  --set CAN_GET_VERSION_REWARD1.0.0=0 --record "$work/session.rec" --trace "$work/trace.jsonl" &
 pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Tessaroo$' | head -1)
 [ -n "$window" ] || { echo "replay: no window appeared"; kill "$pid"; exit 1; }
-traced '"scene"' '"Game"'
-sleep 1.5  # the door opens and the tray is dealt
+traced '"kind":"round"' '"name":"ready"'  # the door is open and the pieces take a drag
 xdotool mousemove --window "$window" 225 625 mousedown 1
 for y in 600 560 520 480 440 425; do xdotool mousemove --window "$window" 225 "$y"; sleep 0.05; done
 sleep 0.3

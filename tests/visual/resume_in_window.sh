@@ -26,7 +26,9 @@ scored() { [ "$(saved ClassicCurScore)" -gt 0 ] 2>/dev/null; }
 
 play() {
   local trace="$data/trace-$1.jsonl"
-  "$bin" --data-dir "$data" --seed 1 --size 450x800 --set NeedGuide=0 --trace "$trace" &
+  # A player past the tutorial and this version's update reward: nothing covers the drag.
+  "$bin" --data-dir "$data" --seed 1 --size 450x800 --set NeedGuide=0 \
+    --set CAN_GET_VERSION_REWARD1.0.0=0 --trace "$trace" &
   local pid=$!
   local window
   window=$(timeout 20 xdotool search --sync --name '^Tessaroo$' | head -1)
