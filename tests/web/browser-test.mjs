@@ -24,7 +24,8 @@ const SKIPPED = 77;
 // measures 0.08, the loading screen 0.17.
 const BOARD_TOLERANCE = Number(process.env.TESSAROO_WEB_TOLERANCE || 0.04);
 const VIEWPORT = { width: 450, height: 800 };
-const ARGS = ['--seed', '1', '--set', 'NeedGuide=0'];
+// A player past the tutorial and this version's update reward: no popup covers the board.
+const ARGS = ['--seed', '1', '--set', 'NeedGuide=0', '--set', 'CAN_GET_VERSION_REWARD1.0.0=0'];
 
 function skip(why) {
   console.log(`web test skipped: ${why}`);
