@@ -16,19 +16,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(AutoplayProgramTest, PlaysTheRoundsAskedForFromANewPlayer) {
-    const testsupport::TempFolder folder;
-    const fs::path& dir = folder.Path();
+// The bot's standard output, a line a round, after a run that exited 0.
+std::vector<std::string> Autoplay(const std::string& args, const fs::path& dir) {
     const testsupport::Outcome run =
-        testsupport::Run(testsupport::Command("--headless --autoplay 3 --seed 4 --data-dir " +
+        testsupport::Run(testsupport::Command("--headless " + args + " --data-dir " +
                                               testsupport::Quoted(dir / "data"))
                              .StdoutOnly(),
                          dir);
-    ASSERT_EQ(run.status, 0);
-
+    EXPECT_EQ(run.status, 0);
     std::vector<std::string> lines;
     std::istringstream out(run.output);
     for (std::string line; std::getline(out, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(AutoplayProgramTest, PlaysTheRoundsAskedForFromANewPlayer) {
+    const testsupport::TempFolder folder;
+    const fs::path& dir = folder.Path();
+    const std::vector<std::string> lines = Autoplay("--autoplay 3 --seed 4", dir);
     ASSERT_EQ(lines.size(), 3u) << "one line per round, nothing else on standard output";
     int best = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -56,16 +61,8 @@ TEST(AutoplayProgramTest, PlaysTheRoundsAskedForFromANewPlayer) {
 TEST(AutoplayProgramTest, ChallengeRoundsThroughTheCalendar) {
     const testsupport::TempFolder folder;
     const fs::path& dir = folder.Path();
-    const testsupport::Outcome run =
-        testsupport::Run(testsupport::Command("--headless --autoplay 3 --mode challenge --seed 4 "
-                                              "--now 2026-12-25T10:00 --data-dir " +
-                                              testsupport::Quoted(dir / "data"))
-                             .StdoutOnly(),
-                         dir);
-    ASSERT_EQ(run.status, 0);
-    std::vector<std::string> lines;
-    std::istringstream out(run.output);
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    const std::vector<std::string> lines =
+        Autoplay("--autoplay 3 --mode challenge --seed 4 --now 2026-12-25T10:00", dir);
     ASSERT_EQ(lines.size(), 3u);
     int won = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
