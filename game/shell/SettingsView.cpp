@@ -69,8 +69,36 @@ std::string_view SettingsView::ReplayPlacement(WoodConfig::GameType gameType) {
 void SettingsView::Open(bool isHome) {
     BaseView::Open();
     UpdateSwitchFaces();
-    if (GoBtnReplay) GoBtnReplay->SetActive(!isHome);
+    StackButtons(isHome);
     if (txtVersion) txtVersion->text = "Ver:" + GetApp().Device().appVersion;
+}
+
+void SettingsView::StackButtons(bool isHome) {
+    engine::Node* panel = GetNode()->Find("Panel");
+    if (!panel) return;
+    // Replay and home have nothing to do on the home screen: they go, and the
+    // panel closes up around the rest instead of keeping their holes.
+    engine::Node* rows[] = {panel->Find("BtnRate"), GoBtnReplay, panel->Find("BtnHome")};
+    if (rows[1]) rows[1]->SetActive(!isHome);
+    if (rows[2]) rows[2]->SetActive(!isHome);
+    int shown = 0;
+    for (engine::Node* row : rows)
+        if (row && row->ActiveSelf()) ++shown;
+    const int hidden = 3 - shown;
+    const float lift = hidden * ROW_SPACING / 2;
+    panel->size.y = PANEL_HEIGHT - hidden * ROW_SPACING;
+    for (std::size_t i = 0; i < panel->ChildCount(); ++i) {
+        engine::Node* child = panel->Child(i);
+        if (!_restPositions.contains(child)) _restPositions[child] = child->localPosition.y;
+        child->localPosition.y = _restPositions[child] - lift;
+    }
+    float y = FIRST_ROW_Y - lift;
+    for (engine::Node* row : rows) {
+        if (!row || !row->ActiveSelf()) continue;
+        row->localPosition.y = y;
+        y -= ROW_SPACING;
+    }
+    if (txtVersion) txtVersion->GetNode()->localPosition.y = y + ROW_SPACING - VERSION_BELOW_ROW;
 }
 
 void SettingsView::Close() {

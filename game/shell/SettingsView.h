@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <unordered_map>
 
 #include "game/board/WoodConfig.h"
 #include "game/shell/BaseView.h"
@@ -38,7 +39,7 @@ public:
     void DescribeFields(engine::FieldSet& fields) override;
 
     using BaseView::Open;
-    // The replay button shows only when !isHome.
+    // Replay and home show only when !isHome.
     void Open(bool isHome);
     // Hides (the view is kept), then the click.
     void Close() override;
@@ -61,6 +62,16 @@ private:
     void ReplayWithAd();
     bool InHomeScene();
     void PlayClick();
+    // Shows the buttons that can act where the popup opened, one under the other.
+    void StackButtons(bool isHome);
+
+    // The panel and its column of wide buttons as laid out with all three shown.
+    static constexpr float PANEL_HEIGHT = 820;
+    static constexpr float FIRST_ROW_Y = -20;
+    static constexpr float ROW_SPACING = 120;
+    static constexpr float VERSION_BELOW_ROW = 95;
+    // Each child's height in the full layout, so reopening elsewhere starts from it.
+    std::unordered_map<const engine::Node*, float> _restPositions;
 };
 
 }  // namespace Tessaroo
