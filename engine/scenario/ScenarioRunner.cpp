@@ -178,6 +178,18 @@ std::optional<std::string> ScenarioRunner::RunStep(const ScenarioStep& step) {
 std::optional<Vec2> ScenarioRunner::ResolveTarget(const ScenarioStep& step, std::size_t first,
                                                   std::string& error) const {
     const auto& w = step.words;
+    if (w.size() > first) {
+        if (const auto* target =
+                ScenarioHooks::Find(_app.Extension<ScenarioHooks>().targets, w[first])) {
+            Vec2 point;
+            const std::vector<std::string> args(w.begin() + static_cast<long>(first) + 1, w.end());
+            if (auto wrong = (*target)(args, point)) {
+                error = *wrong;
+                return std::nullopt;
+            }
+            return point;
+        }
+    }
     if (w.size() == first + 2) {
         auto x = ParseDecimal(w[first]);
         auto y = ParseDecimal(w[first + 1]);

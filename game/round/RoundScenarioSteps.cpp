@@ -6,9 +6,14 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
+#include "engine/input/InputRouter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scenario/ScenarioHooks.h"
 #include "engine/scene/SceneManager.h"
 #include "game/board/BlockBoard.h"
+#include "game/board/BoardGeometry.h"
+#include "game/board/Globals.h"
 #include "game/board/GridPool.h"
 #include "game/board/WoodBlock.h"
 #include "game/board/WoodConfig.h"
@@ -225,6 +230,37 @@ Result ExpectIce(engine::App& app, const Args& args) {
            std::to_string(shownHalf) + " half ice";
 }
 
+// "cell ROW COL": while a piece is dragged, where the pointer must go for
+// the piece's head cell to land on (ROW, COL), lift and all; otherwise the
+// cell's centre. Scripts then drop pieces by cell at any window size.
+Result CellTarget(engine::App& app, const Args& args, engine::Vec2& point) {
+    if (args.size() != 2) return std::string("expected 'cell ROW COL'");
+    const auto row = TextEntries::ParseInt(args[0]);
+    const auto col = TextEntries::ParseInt(args[1]);
+    if (!row || !col || *row < 0 || *row >= Globals::ROW || *col < 0 || *col >= Globals::COL)
+        return std::string("expected a row and a column of the board");
+    GameScene* round = GameScene::instance(app);
+    if (!round || !round->blockBoard) return std::string("no round is running");
+    const engine::Node& board = *round->blockBoard->GetNode();
+    const engine::Camera* camera = app.GetRenderer().CameraFor(board);
+    if (!camera) return std::string("no camera draws the board");
+    const engine::Mat4 world = board.LocalToWorld();
+    const auto toScreen = [&](float x, float y) {
+        return camera->WorldToScreenPoint(world.TransformPoint({x, y, 0}));
+    };
+    const Float3 cell = BoardGeometry::GetPosByCoords({*row, *col});
+    point = toScreen(cell.x, cell.y);
+    WoodBlock* dragged = nullptr;
+    for (WoodBlock* block : round->blockList)
+        if (block && block->IsDraging()) dragged = block;
+    if (!dragged) return std::nullopt;
+    const engine::Vec2 head = dragged->BoardHeadPoint();
+    const engine::Vec2 headOnScreen = toScreen(head.x, head.y);
+    const engine::Vec2 pointer = app.Input().PointerPosition();
+    point = {pointer.x + point.x - headOnScreen.x, pointer.y + point.y - headOnScreen.y};
+    return std::nullopt;
+}
+
 }  // namespace
 
 void AddRoundScenarioSteps(engine::App& app) {
@@ -234,6 +270,9 @@ void AddRoundScenarioSteps(engine::App& app) {
     hooks.expectations["cells"] = [&app](const Args& args) { return ExpectCells(app, args); };
     hooks.expectations["pieces"] = [&app](const Args& args) { return ExpectPieces(app, args); };
     hooks.expectations["board"] = [&app](const Args& args) { return ExpectBoard(app, args); };
+    hooks.targets["cell"] = [&app](const Args& args, engine::Vec2& point) {
+        return CellTarget(app, args, point);
+    };
 }
 
 }  // namespace Tessaroo
