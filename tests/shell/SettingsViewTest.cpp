@@ -145,7 +145,9 @@ TEST(SettingsViewTest, HomeSavesTheRoundBeforeLeavingAndDoesNothingAtHome) {
         ShellWorld world(home);
         SettingsView* view = OpenSettings(world, true);
         ASSERT_NE(view, nullptr);
-        world.Tap(view->GetNode(), "Panel/BtnHome");
+        // Nothing to go home to: the button is not shown, and the call only closes.
+        EXPECT_FALSE(view->GetNode()->Find("Panel/BtnHome")->ActiveSelf());
+        view->OnHome();
         EXPECT_FALSE(view->GetNode()->ActiveSelf());
         EXPECT_TRUE(world.round.calls.empty());
     }
