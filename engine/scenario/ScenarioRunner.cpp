@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
+#include "engine/scenario/OnScreenCheck.h"
 #include "engine/scenario/ScenarioHooks.h"
 #include "engine/scenario/ScenarioKnobs.h"
 #include "engine/scenario/TextContrast.h"
@@ -332,6 +333,8 @@ std::optional<std::string> ScenarioRunner::ExpectStep(const ScenarioStep& step) 
     Node* node = _app.FindNode(w[2]);
     if (!node) return "no node at path " + Quote(w[2]);
     if (what == "contrast") return ExpectContrast(*node, step);
+    if (what == "onscreen") return OnScreenCheck::InsideWindow(_app, *node);
+    if (what == "covers") return OnScreenCheck::CoversWindow(_app, *node);
     if (what == "active") {
         if (w.size() != 4 || (w[3] != "true" && w[3] != "false")) {
             return std::string("expected 'expect active PATH true|false'");

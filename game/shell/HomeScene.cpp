@@ -25,6 +25,7 @@
 #include "game/shell/SettingsView.h"
 #include "game/shell/UIManager.h"
 #include "game/shell/UIPaths.h"
+#include "game/shell/ViewFit.h"
 #include "game/util/AudioIndex.h"
 #include "game/util/SoundSink.h"
 #include "game/util/TextEntries.h"
@@ -63,6 +64,7 @@ void HomeScene::BindButtons() {
 
 void HomeScene::DescribeFields(engine::FieldSet& fields) {
     fields.Wire("ani", ani);
+    fields.Wire("background", background);
     fields.Wire("goGoldIcon", goGoldIcon);
     fields.Wire("txtGold", txtGold);
     fields.Wire("txtBestScore", txtBestScore);
@@ -153,6 +155,11 @@ void HomeScene::FitScreen() {
     // A phone taller than the layout shrinks it so the width still fits.
     const float factor = ScreenFit::TallScreenFactor(_fittedWidth, _fittedHeight);
     ani->GetNode()->localScale = {factor, factor, 1};
+    // The wood goes on to the window's edges whatever its shape, as in the round.
+    if (background) {
+        if (const auto visible = ViewFit::VisibleSize(app, *background))
+            background->size = *visible;
+    }
 }
 
 void HomeScene::OnApplicationFocus(bool hasFocus) {

@@ -34,6 +34,7 @@ public:
 
     // Scene wiring.
     engine::Animator* ani = nullptr;
+    engine::Node* background = nullptr;
     engine::Node* goGoldIcon = nullptr;
     engine::Text* txtGold = nullptr;
     engine::Text* txtBestScore = nullptr;

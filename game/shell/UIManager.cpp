@@ -35,6 +35,24 @@ void UIManager::Awake() {
     GetApp().Extension<CurrentUIManager>().manager = this;
 }
 
+void UIManager::Update(float /*deltaTime*/) {
+    FitToScreen();
+}
+
+void UIManager::FitToScreen() {
+    const auto visible = ViewFit::VisibleSize(GetApp(), *GetNode());
+    if (!visible || (visible->x == _visible.x && visible->y == _visible.y)) return;
+    _visible = *visible;
+    GetNode()->size = _visible;
+    Prune();
+    for (const Entry& entry : _loadViewList) Fit(entry);
+}
+
+void UIManager::Fit(const Entry& entry) {
+    if (_visible.x <= 0 || _visible.y <= 0) return;
+    ViewFit::Apply(*entry.view->GetNode(), entry.fit, _visible);
+}
+
 void UIManager::OnDestroy() {
     auto& current = GetApp().Extension<CurrentUIManager>();
     if (current.manager == this) current.manager = nullptr;
@@ -50,7 +68,8 @@ BaseView* UIManager::GetUI(UIType uiType) {
 
 void UIManager::AddView(BaseView* view) {
     if (!view || !view->GetNode()) return;
-    _loadViewList.push_back({view, view->GetNode()->LifeToken()});
+    _loadViewList.push_back({view, view->GetNode()->LifeToken(),
+                             ViewFit::MeasureTemplate(*view->GetNode(), view->aniNode)});
 }
 
 void UIManager::RemoveUI(BaseView* view) {
@@ -136,7 +155,6 @@ BaseView* UIManager::Create(const Request& request, std::string_view path) {
     root->SetActive(false);
     root->localScale = {1, 1, 1};
     root->localPosition = {0, 0, 0};
-    root->size = GetNode()->size;
     engine::Node* node = GetNode()->AddChild(std::move(root));
     // Templates carry no layer of their own: a view shows on the camera that
     // sees its manager, over whatever that scene puts above the board.
@@ -149,12 +167,17 @@ BaseView* UIManager::Create(const Request& request, std::string_view path) {
     }
     view->uiType = request.uiType;
     view->isCache = request.isCache;
+    // Measured as the template made it, then it fills the manager's area.
     AddView(view);
+    node->size = GetNode()->size;
     return view;
 }
 
 void UIManager::Present(BaseView& view, const Request& request) {
     view.GetNode()->SetAsLastSibling();
+    FitToScreen();
+    for (const Entry& entry : _loadViewList)
+        if (entry.view == &view) Fit(entry);
     if (request.onOpened) request.onOpened(view);
     Evict();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "game/shell/BaseView.h"
 #include "game/shell/UIPaths.h"
+#include "game/shell/ViewFit.h"
 
 namespace engine {
 class App;
@@ -73,6 +74,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update(float deltaTime) override;
     void OnDestroy() override;
 
 private:
@@ -85,17 +87,22 @@ private:
     struct Entry {
         BaseView* view;
         std::weak_ptr<void> life;
+        ViewFit::Measure fit;
     };
 
     void StartOpen(Request request);
     BaseView* Create(const Request& request, std::string_view path);
     void Present(BaseView& view, const Request& request);
     void Evict();
+    // The manager's node spans what its camera shows; views fit inside it.
+    void FitToScreen();
+    void Fit(const Entry& entry);
     void Prune();
     void Report(std::string line);
 
     std::vector<Entry> _loadViewList;
     std::vector<std::string> _problems;
+    engine::Vec2 _visible{0, 0};
 };
 
 }  // namespace Tessaroo

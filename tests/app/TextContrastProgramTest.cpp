@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/support/RunProgram.h"
@@ -27,10 +26,7 @@ TEST_P(TextContrastProgramTest, ReadsAtThreeToOneAtLeast) {
     const Case c = GetParam();
     const testsupport::TempFolder folder;
     const fs::path script = testsupport::SourceRoot() / "tests" / "visual" / c.script;
-    std::ifstream in(script);
-    std::string first;
-    std::getline(in, first);  // "#! ARGS": the arguments the script needs
-    const std::string args = first.rfind("#!", 0) == 0 ? first.substr(2) : "";
+    const std::string args = testsupport::ScriptArguments(script);
     const testsupport::Outcome run = testsupport::Run(
         testsupport::Command("--data-dir " + testsupport::Quoted(folder.Path() / "data") +
                              " --size " + c.size + " " + args + " " + c.extra + " --script " +

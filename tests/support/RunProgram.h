@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -55,6 +56,14 @@ inline std::filesystem::path ToolPath(const std::string& name) {
 
 inline std::filesystem::path SourceRoot() {
     return std::filesystem::path(TESSAROO_RESOURCE_DIR).parent_path();
+}
+
+// A scenario script's program arguments: its first line "#! ARGS", if any.
+inline std::string ScriptArguments(const std::filesystem::path& script) {
+    std::ifstream in(script);
+    std::string first;
+    std::getline(in, first);
+    return first.rfind("#!", 0) == 0 ? first.substr(2) : "";
 }
 
 // Runs `command`, keeping what it printed in dir/output.txt.
