@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -254,18 +256,18 @@ std::optional<Autoplay::Move> Autoplay::ChooseMove(GameScene& round) const {
         WoodBlock* block = round.GetBlock(i);
         if (!block || block->IsEmpty() || block->IsMoving()) continue;
         const PieceShape& shape = block->GetShape();
-        for (int k = 0; k < Globals::ROW * Globals::COL; ++k) {
+        for (std::uint64_t rest = shape.FitHeads(occupied); rest != 0; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
             const Coord head = Coord::FromIndex(k);
-            if (!shape.FitsAt(occupied, head)) continue;
-            const CoordList cells = shape.At(head);
+            const std::uint64_t cells = shape.CellsAt(k);
             bool allowed = true;
-            for (const Coord& cell : cells) {
-                if (guide && (!driver || !driver->IsValidCoord(cell))) allowed = false;
+            for (std::uint64_t cell = cells; guide && cell != 0; cell &= cell - 1) {
+                if (!driver || !driver->IsValidCoord(Coord::FromIndex(std::countr_zero(cell)))) {
+                    allowed = false;
+                }
             }
             if (!allowed) continue;
-            const LinePrediction lines = board.PredictLines({cells.data(), cells.size()});
-            const int lineCount =
-                static_cast<int>(lines.clearRowList.size() + lines.clearColList.size());
+            const int lineCount = board.PredictMask(cells).Count();
             if (lineCount > bestLines ||
                 (lineCount == bestLines && shape.CellCount() > bestCells)) {
                 best = Move{i, head, false};

@@ -11,9 +11,6 @@ namespace Tessaroo {
 
 namespace {
 
-constexpr std::uint64_t ROW0 = 0xFFULL;
-constexpr std::uint64_t COL0 = 0x0101010101010101ULL;
-
 // NEAREST[bits][p]: distance from position p to the nearest set bit of an
 // 8-bit line, 7 when none is set.
 constexpr std::array<std::array<std::uint8_t, 8>, 256> MakeNearest() {
@@ -33,20 +30,36 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> MakeNearest() {
 }
 constexpr auto NEAREST = MakeNearest();
 
-// Bit 8 * r is set when row r is full.
-constexpr std::uint64_t FullRowHeads(std::uint64_t occupied) {
-    std::uint64_t r = occupied & (occupied >> 1);
-    r &= r >> 2;
-    r &= r >> 4;
-    return r;
-}
-
-// Bit c is set when column c is full.
-constexpr std::uint64_t FullColHeads(std::uint64_t occupied) {
-    std::uint64_t c = occupied & (occupied >> 8);
-    c &= c >> 16;
-    c &= c >> 32;
-    return c;
+// The lines as the piece's cells meet them, in piece order (off-board
+// entries skipped), each once: what the effects and the preview show.
+// Returns the index among the on-board entries of the first cell on one of
+// the lines, -1 when none is.
+int InPieceOrder(std::span<const Coord> cells, const CompletedLines& lines,
+                 FixedList<int, Globals::ROW>& rows, FixedList<int, Globals::COL>& cols) {
+    std::uint64_t rowsLeft = lines.rowHeads;
+    std::uint64_t colsLeft = lines.colHeads;
+    int first = -1;
+    int index = 0;
+    for (const Coord& cell : cells) {
+        if (!cell.OnBoard()) {
+            continue;
+        }
+        const std::uint64_t row = 1ULL << (8 * cell.x);
+        const std::uint64_t col = 1ULL << cell.y;
+        if (first < 0 && ((lines.rowHeads & row) | (lines.colHeads & col)) != 0) {
+            first = index;
+        }
+        if ((rowsLeft & row) != 0) {
+            rowsLeft &= ~row;
+            rows.push_back(cell.x);
+        }
+        if ((colsLeft & col) != 0) {
+            colsLeft &= ~col;
+            cols.push_back(cell.y);
+        }
+        ++index;
+    }
+    return first;
 }
 
 }  // namespace
@@ -101,109 +114,47 @@ FitCount BoardMask::CountFits(const PieceShape& shape) const {
     return {std::popcount(fits), Coord::FromIndex(63 - std::countl_zero(fits))};
 }
 
-void BoardMask::Place(std::span<const Coord> cells) {
+std::uint64_t BoardMask::CellsMask(std::span<const Coord> cells) {
+    std::uint64_t mask = 0;
     for (const Coord& cell : cells) {
         if (cell.OnBoard()) {
-            const std::uint64_t bit = 1ULL << cell.Index();
-            _occupied |= bit;
-            _iceFull &= ~bit;
-            _iceHalf &= ~bit;
+            mask |= 1ULL << cell.Index();
         }
     }
+    return mask;
 }
 
 ClearResult BoardMask::ClearLine(std::span<const Coord> coordsList) {
+    const std::uint64_t placed = CellsMask(coordsList);
+    const std::uint64_t ice = _iceFull | _iceHalf;
+    const ClearMasks masks = ClearMask(placed);
     ClearResult result;
-    const std::uint64_t fullRows = FullRowHeads(_occupied);
-    const std::uint64_t fullCols = FullColHeads(_occupied);
-    std::array<std::uint8_t, Globals::ROW> rowBits{};
-    std::array<std::uint8_t, Globals::COL> colBits{};
-    unsigned rowsFound = 0;
-    unsigned colsFound = 0;
-    int placed = 0;
-    for (const Coord& cell : coordsList) {
-        if (!cell.OnBoard()) {
-            continue;
-        }
-        ++placed;
-        rowBits[static_cast<std::size_t>(cell.x)] |= static_cast<std::uint8_t>(1u << cell.y);
-        colBits[static_cast<std::size_t>(cell.y)] |= static_cast<std::uint8_t>(1u << cell.x);
-        if ((rowsFound >> cell.x & 1u) == 0 && (fullRows >> (8 * cell.x) & 1ULL) != 0) {
-            rowsFound |= 1u << cell.x;
-            result.rows.push_back(cell.x);
-        }
-        if ((colsFound >> cell.y & 1u) == 0 && (fullCols >> cell.y & 1ULL) != 0) {
-            colsFound |= 1u << cell.y;
-            result.cols.push_back(cell.y);
-        }
-    }
-    result.lines = static_cast<int>(result.rows.size() + result.cols.size());
-    result.points = DropPoints(placed, result.lines);
-    if (result.lines == 0) {
+    result.lines = masks.lineCount;
+    // Counted by entries, as the loops do, should a list name a cell twice.
+    const auto onBoard = std::count_if(coordsList.begin(), coordsList.end(),
+                                       [](const Coord& cell) { return cell.OnBoard(); });
+    result.points = DropPoints(static_cast<int>(onBoard), masks.lineCount);
+    result.iceHit = masks.iceHit;
+    if (masks.lineCount == 0) {
         return result;
     }
-
-    std::uint64_t cleared = 0;
-    for (int row : result.rows) {
-        cleared |= ROW0 << (8 * row);
-    }
-    for (int col : result.cols) {
-        cleared |= COL0 << col;
-    }
-    int index = 0;
-    for (const Coord& cell : coordsList) {
-        if (!cell.OnBoard()) {
-            continue;
-        }
-        if ((rowsFound >> cell.x & 1u) != 0 || (colsFound >> cell.y & 1u) != 0) {
-            result.effectCell = index;
-            break;
-        }
-        ++index;
-    }
-    const std::uint64_t ice = _iceFull | _iceHalf;
-    for (std::uint64_t rest = cleared; rest != 0; rest &= rest - 1) {
+    result.effectCell = InPieceOrder(coordsList, masks.lines, result.rows, result.cols);
+    for (std::uint64_t rest = masks.cells; rest != 0; rest &= rest - 1) {
         const int bit = std::countr_zero(rest);
         const int row = bit >> 3;
         const int col = bit & 7;
-        const int clearIndex = std::min(NEAREST[rowBits[static_cast<std::size_t>(row)]][col],
-                                        NEAREST[colBits[static_cast<std::size_t>(col)]][row]);
+        const int clearIndex = std::min(NEAREST[BoardLines::RowByte(placed, row)][col],
+                                        NEAREST[BoardLines::ColByte(placed, col)][row]);
         result.cells.push_back({{row, col}, clearIndex, (ice >> bit & 1ULL) != 0});
     }
-    result.iceHit = cleared & ice;
-    _occupied &= ~(cleared & ~ice);
     return result;
 }
 
 LinePrediction BoardMask::PredictLines(std::span<const Coord> targets) const {
+    const CompletedLines lines = PredictMask(CellsMask(targets));
     LinePrediction prediction;
-    std::uint64_t after = _occupied;
-    for (const Coord& cell : targets) {
-        if (cell.OnBoard()) {
-            after |= 1ULL << cell.Index();
-        }
-    }
-    const std::uint64_t fullRows = FullRowHeads(after);
-    const std::uint64_t fullCols = FullColHeads(after);
-    unsigned rowsFound = 0;
-    unsigned colsFound = 0;
-    std::uint64_t lines = 0;
-    for (const Coord& cell : targets) {
-        if (!cell.OnBoard()) {
-            continue;
-        }
-        if ((rowsFound >> cell.x & 1u) == 0 && (fullRows >> (8 * cell.x) & 1ULL) != 0) {
-            rowsFound |= 1u << cell.x;
-            prediction.clearRowList.push_back(cell.x);
-            lines |= ROW0 << (8 * cell.x);
-        }
-        if ((colsFound >> cell.y & 1u) == 0 && (fullCols >> cell.y & 1ULL) != 0) {
-            colsFound |= 1u << cell.y;
-            prediction.clearColList.push_back(cell.y);
-            lines |= COL0 << cell.y;
-        }
-    }
-    prediction.raised = lines & _occupied;
+    prediction.raised = lines.Cells() & _occupied;
+    InPieceOrder(targets, lines, prediction.clearRowList, prediction.clearColList);
     return prediction;
 }
 
@@ -222,16 +173,12 @@ int BoardMask::GetClearIndex(int row, int col, std::span<const Coord> coordsList
     return d;
 }
 
-void BoardMask::BreakIce(std::uint64_t cells) {
-    _iceHalf = (_iceHalf & ~cells) | (_iceFull & cells);
-    _iceFull &= ~cells;
-}
-
 BoardCellList BoardMask::ClearByRowCells(int k) const {
     const RevivalRows rows = RevivalRows::For(k);
     BoardCellList cells;
     for (int row = rows.first; row < rows.end; ++row) {
-        for (std::uint64_t rest = _occupied >> (8 * row) & ROW0; rest != 0; rest &= rest - 1) {
+        for (std::uint64_t rest = BoardLines::RowByte(_occupied, row); rest != 0;
+             rest &= rest - 1) {
             cells.push_back({row, std::countr_zero(rest)});
         }
     }

@@ -6,8 +6,11 @@
 #include <span>
 
 #include "game/board/BoardCellList.h"
+#include "game/board/BoardLines.h"
+#include "game/board/ClearMasks.h"
 #include "game/board/ClearResult.h"
 #include "game/board/Coord.h"
+#include "game/board/DropPoints.h"
 #include "game/board/FitCount.h"
 #include "game/board/IceLayout.h"
 #include "game/board/LinePrediction.h"
@@ -51,8 +54,50 @@ public:
     // The preview's test of one head: only the shape's cells are tested.
     bool FitsAt(const PieceShape& shape, Coord head) const { return shape.FitsAt(_occupied, head); }
 
+    // The on-board entries of a list as a mask.
+    static std::uint64_t CellsMask(std::span<const Coord> cells);
+
     // Occupies the cells as plain wood; off-board cells are ignored.
-    void Place(std::span<const Coord> cells);
+    void Place(std::span<const Coord> cells) { PlaceMask(CellsMask(cells)); }
+    void PlaceMask(std::uint64_t cells) {
+        _occupied |= cells;
+        _iceFull &= ~cells;
+        _iceHalf &= ~cells;
+    }
+
+    // The full rows and columns that hold one of `placed` (cells already on
+    // the board): the only lines a drop examines.
+    CompletedLines LinesThrough(std::uint64_t placed) const {
+        return LinesThrough(_occupied, placed);
+    }
+    static CompletedLines LinesThrough(std::uint64_t occupied, std::uint64_t placed) {
+        return {BoardLines::FullRowHeads(occupied) & BoardLines::RowHeads(placed),
+                BoardLines::FullColHeads(occupied) & BoardLines::ColHeads(placed)};
+    }
+    // The lines that placing `piece` would complete, without placing it.
+    CompletedLines PredictMask(std::uint64_t piece) const {
+        return LinesThrough(_occupied | piece, piece);
+    }
+
+    // The line clear of ClearLine on masks: the lines through `placed` (cells
+    // already on the board) leave it, but for their ice cells.
+    ClearMasks ClearMask(std::uint64_t placed) {
+        ClearMasks result;
+        result.lines = LinesThrough(placed);
+        result.cells = result.lines.Cells();
+        result.iceHit = result.cells & (_iceFull | _iceHalf);
+        result.lineCount = result.lines.Count();
+        result.points = DropPoints(BoardLines::CellCount(placed), result.lineCount);
+        _occupied &= ~(result.cells & ~result.iceHit);
+        return result;
+    }
+    // PlaceMask, then ClearMask: one drop.
+    ClearMasks DropMask(std::uint64_t piece) {
+        PlaceMask(piece);
+        return ClearMask(piece);
+    }
+    // A drop of `shape` on a head of its ValidHeads().
+    ClearMasks Drop(const PieceShape& shape, Coord head) { return DropMask(shape.CellsAt(head)); }
 
     // Clears the rows and columns completed by `coordsList`, the cells just
     // placed in piece order (off-board entries are ignored). Plain cells are
@@ -73,7 +118,10 @@ public:
     static int GetClearIndex(int row, int col, std::span<const Coord> coordsList);
 
     // One level of ice off each listed cell: full becomes half, half none.
-    void BreakIce(std::uint64_t cells);
+    void BreakIce(std::uint64_t cells) {
+        _iceHalf = (_iceHalf & ~cells) | (_iceFull & cells);
+        _iceFull &= ~cells;
+    }
 
     // The occupied cells of the revival rows, row-major.
     BoardCellList ClearByRowCells(int k) const;

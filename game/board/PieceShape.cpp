@@ -1,5 +1,7 @@
 #include "game/board/PieceShape.h"
 
+#include <algorithm>
+
 namespace Tessaroo {
 
 PieceShape::PieceShape(std::span<const Coord> cells) {
@@ -24,8 +26,16 @@ PieceShape::PieceShape(std::span<const Coord> cells) {
     if (_validHeads == 0) {
         return;  // never fits; the shifts below could exceed 63
     }
+    _lead = 64;
+    for (const Coord& cell : _cells) {
+        _lead = std::min(_lead, cell.x * Globals::COL + cell.y);
+    }
+    if (_cells.empty()) {
+        _lead = 0;
+    }
     for (const Coord& cell : _cells) {
         const int shift = cell.x * Globals::COL + cell.y;
+        _mask |= 1ULL << (shift - _lead);
         if (shift > 0) {
             _down[_downCount++] = static_cast<std::uint8_t>(shift);
         } else if (shift < 0) {

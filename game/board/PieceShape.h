@@ -32,6 +32,15 @@ public:
     CoordList At(int row, int col) const;
     CoordList At(Coord head) const { return At(head.x, head.y); }
 
+    // The same cells as a mask: one shift of the shape's own mask. Defined for
+    // the heads of ValidHeads() (every head a fit search gives); 0 elsewhere.
+    std::uint64_t CellsAt(int headIndex) const {
+        const auto valid = static_cast<std::uint64_t>(headIndex >= 0 && headIndex < 64) &
+                           _validHeads >> (headIndex & 63);
+        return (_mask << ((headIndex + _lead) & 63)) & (0 - valid);
+    }
+    std::uint64_t CellsAt(Coord head) const { return head.OnBoard() ? CellsAt(head.Index()) : 0; }
+
     // Every cell with its head on `head` lies on the board and is free. The
     // head itself is not tested separately.
     bool FitsAt(std::uint64_t occupied, Coord head) const;
@@ -60,6 +69,10 @@ private:
     std::uint8_t _up[MAX_PIECE_CELLS] = {};
     int _downCount = 0;
     int _upCount = 0;
+    // The cells with the head on bit -_lead: _lead is the smallest bit
+    // distance from the head to a cell, so every valid head shifts it left.
+    std::uint64_t _mask = 0;
+    int _lead = 0;
 };
 
 }  // namespace Tessaroo

@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "game/board/BoardMask.h"
+#include "game/board/MoveGen.h"
 #include "game/board/PlainBoard.h"
 #include "game/board/ShapeCatalogue.h"
 
@@ -90,6 +91,44 @@ std::uint64_t WithLinesThrough(std::uint64_t board, const CoordList& target,
     return board & ~mask;
 }
 
+// The lines of a loop result as row and column heads.
+CompletedLines LinesOf(const FixedList<int, Globals::ROW>& rows,
+                       const FixedList<int, Globals::COL>& cols) {
+    CompletedLines lines;
+    for (int row : rows) {
+        lines.rowHeads |= 1ULL << (8 * row);
+    }
+    for (int col : cols) {
+        lines.colHeads |= 1ULL << col;
+    }
+    return lines;
+}
+
+// The loops' every next board: each head of the row-major fit search, the
+// drop, then the weakening of the ice it hit.
+std::vector<NextBoard> PlainNextBoards(const PlainBoard& board, const PieceShape& shape) {
+    std::vector<NextBoard> boards;
+    for (int index = 0; index < Globals::ROW * Globals::COL; ++index) {
+        const Coord head = Coord::FromIndex(index);
+        if (!board.CanPlaceByCoords(head) || !board.FitsAt(shape, head)) {
+            continue;
+        }
+        PlainBoard after = board;
+        const CoordList cells = shape.At(head);
+        const ClearResult result = after.Drop(cells);
+        after.BreakIce(result.iceHit);
+        boards.push_back({BoardMask::FromMasks(after.Occupied(), after.IceFull(), after.IceHalf()),
+                          index, result.lines, result.points});
+    }
+    return boards;
+}
+
+bool SameNext(const NextBoard& a, const NextBoard& b) {
+    return a.board.Occupied() == b.board.Occupied() && a.board.IceFull() == b.board.IceFull() &&
+           a.board.IceHalf() == b.board.IceHalf() && a.head == b.head &&
+           a.lineCount == b.lineCount && a.points == b.points;
+}
+
 }  // namespace
 
 class BoardMaskAgainstPlainLoops : public ::testing::TestWithParam<int> {};
@@ -98,7 +137,7 @@ TEST_P(BoardMaskAgainstPlainLoops, SameAnswersOnRandomBoardsAndShapes) {
     const ShapeCatalogue catalogue = ShapeCatalogue::Load(TESSAROO_RESOURCE_DIR);
     const int shard = GetParam();
     engine::Random random(FIRST_SEED + static_cast<std::uint64_t>(shard));
-    int fitted = 0, cleared = 0, iced = 0;
+    int fitted = 0, cleared = 0, iced = 0, moves = 0;
     // Case numbers count across the shards, so a failure names one case of all.
     for (int i = shard * SHARD_CASES; i < (shard + 1) * SHARD_CASES; ++i) {
         const PieceShape shape = RandomShape(random, catalogue);
@@ -129,6 +168,23 @@ TEST_P(BoardMaskAgainstPlainLoops, SameAnswersOnRandomBoardsAndShapes) {
         ASSERT_EQ(mask.CountFits(shape), plain.CountFits(shape)) << "case " << i;
         ASSERT_EQ(mask.FitHeads(shape), plain.FitHeads(shape)) << "case " << i;
         ASSERT_EQ(mask.FitsAt(shape, anchor), plain.FitsAt(shape, anchor)) << "case " << i;
+        // The placed piece as one shifted mask: the cells of the list, on every
+        // head the shape can take, and nothing on any other.
+        ASSERT_EQ(shape.CellsAt(anchor),
+                  spotOnBoard && (shape.ValidHeads() >> anchor.Index() & 1ULL) != 0
+                      ? BoardMask::CellsMask(spot)
+                      : 0)
+            << "case " << i;
+        // Every next board of the piece; the loops are slow, so one case in eight.
+        if (i % 8 == 0) {
+            const NextBoards next = MoveGen::All(mask, shape);
+            const std::vector<NextBoard> expected = PlainNextBoards(plain, shape);
+            ASSERT_EQ(next.size(), expected.size()) << "case " << i;
+            for (std::size_t n = 0; n < next.size(); ++n) {
+                ASSERT_TRUE(SameNext(next[n], expected[n])) << "case " << i << " board " << n;
+            }
+            moves += static_cast<int>(next.size());
+        }
 
         const Coord probe = Coord::FromIndex(random.Range(0, 64));
         ASSERT_EQ(BoardMask::GetClearIndex(probe.x, probe.y, spot),
@@ -142,11 +198,30 @@ TEST_P(BoardMaskAgainstPlainLoops, SameAnswersOnRandomBoardsAndShapes) {
         }
         ++fitted;
         const CoordList cells = shape.At(*head);
-        ASSERT_EQ(mask.PredictLines(cells), plain.PredictLines(cells)) << "case " << i;
+        const LinePrediction plainPrediction = plain.PredictLines(cells);
+        ASSERT_EQ(mask.PredictLines(cells), plainPrediction) << "case " << i;
+        ASSERT_EQ(mask.PredictMask(shape.CellsAt(*head)),
+                  LinesOf(plainPrediction.clearRowList, plainPrediction.clearColList))
+            << "case " << i;
+        BoardMask maskOnly = mask;
+        const ClearMasks masks = maskOnly.Drop(shape, *head);
         const ClearResult maskResult = mask.Drop(cells);
         const ClearResult plainResult = plain.Drop(cells);
         ASSERT_EQ(maskResult, plainResult) << "case " << i;
         ASSERT_EQ(mask.Occupied(), plain.Occupied()) << "case " << i;
+        // The mask drop folds to the same lines, cells, ice and points.
+        std::uint64_t clearedCells = 0;
+        for (const ClearedCell& cell : plainResult.cells) {
+            clearedCells |= 1ULL << cell.coord.Index();
+        }
+        ASSERT_EQ(masks.lines, LinesOf(plainResult.rows, plainResult.cols)) << "case " << i;
+        ASSERT_EQ(masks.cells, clearedCells) << "case " << i;
+        ASSERT_EQ(masks.iceHit, plainResult.iceHit) << "case " << i;
+        ASSERT_EQ(masks.lineCount, plainResult.lines) << "case " << i;
+        ASSERT_EQ(masks.points, plainResult.points) << "case " << i;
+        ASSERT_EQ(maskOnly.Occupied(), plain.Occupied()) << "case " << i;
+        ASSERT_EQ(maskOnly.IceFull(), plain.IceFull()) << "case " << i;
+        ASSERT_EQ(maskOnly.IceHalf(), plain.IceHalf()) << "case " << i;
         cleared += maskResult.lines > 0;
         iced += maskResult.iceHit != 0;
         mask.BreakIce(maskResult.iceHit);
@@ -162,6 +237,7 @@ TEST_P(BoardMaskAgainstPlainLoops, SameAnswersOnRandomBoardsAndShapes) {
     EXPECT_GT(fitted, SHARD_CASES / 3);
     EXPECT_GT(cleared, SHARD_CASES / 10);
     EXPECT_GT(iced, SHARD_CASES / 100);
+    EXPECT_GT(moves, SHARD_CASES / 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, BoardMaskAgainstPlainLoops, ::testing::Range(0, SHARDS));

@@ -1,7 +1,9 @@
 #include "GreedyBot.h"
 
-#include <bit>
-#include <tuple>
+#include <cstdint>
+
+#include "game/board/BoardLines.h"
+#include "game/board/MoveGen.h"
 
 namespace Tessaroo {
 
@@ -18,7 +20,16 @@ int EnclosedCells(std::uint64_t occupied) {
     const std::uint64_t freeBelow = free >> 8;
     const std::uint64_t freeLeft = (free << 1) & NOT_COL0;
     const std::uint64_t freeRight = (free >> 1) & NOT_COL7;
-    return std::popcount(free & ~(freeAbove | freeBelow | freeLeft | freeRight));
+    return BoardLines::CellCount(free & ~(freeAbove | freeBelow | freeLeft | freeRight));
+}
+
+// The order of the criteria as one number, most significant first: others
+// placeable (0-2), points (below 2^16), enclosed and occupied cells (0-64,
+// fewer is better).
+std::int64_t Key(int othersFit, int points, std::uint64_t occupied) {
+    return (static_cast<std::int64_t>(othersFit) << 40) |
+           (static_cast<std::int64_t>(points) << 16) | ((64 - EnclosedCells(occupied)) << 8) |
+           (64 - BoardLines::CellCount(occupied));
 }
 
 }  // namespace
@@ -26,32 +37,29 @@ int EnclosedCells(std::uint64_t occupied) {
 SimMove GreedyBot::Choose(const BoardMask& board, const SimTray& tray,
                           const ShapeCatalogue& catalogue) {
     SimMove best;
-    std::tuple<int, int, int, int> bestKey{-1, -1, 0, 0};
+    std::int64_t bestKey = -1;
+    std::array<const PieceShape*, 3> shapes{};
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        shapes[slot] = catalogue.Shape(tray[slot]);
+    }
     for (int slot = 0; slot < 3; ++slot) {
-        const PieceShape* shape = catalogue.Shape(tray[static_cast<std::size_t>(slot)]);
+        const PieceShape* shape = shapes[static_cast<std::size_t>(slot)];
         if (shape == nullptr) {
             continue;
         }
-        for (std::uint64_t rest = board.FitHeads(*shape); rest != 0; rest &= rest - 1) {
-            const Coord head = Coord::FromIndex(std::countr_zero(rest));
-            BoardMask after = board;
-            const CoordList cells = shape->At(head);
-            const int points = after.Drop(cells).points;
-            int othersFit = 0;
-            for (int other = 0; other < 3; ++other) {
-                const PieceShape* next =
-                    other == slot ? nullptr
-                                  : catalogue.Shape(tray[static_cast<std::size_t>(other)]);
-                othersFit += next != nullptr && after.CanPlace(*next) ? 1 : 0;
-            }
-            const std::tuple<int, int, int, int> key{othersFit, points,
-                                                     -EnclosedCells(after.Occupied()),
-                                                     -std::popcount(after.Occupied())};
-            if (best.slot < 0 || key > bestKey) {
-                best = {slot, head};
+        // The other two waiting pieces, whichever slots they are in.
+        const PieceShape* first = shapes[static_cast<std::size_t>((slot + 1) % 3)];
+        const PieceShape* second = shapes[static_cast<std::size_t>((slot + 2) % 3)];
+        MoveGen::ForEachDrop(board, *shape, [&](const NextBoard& next) {
+            const std::uint64_t after = next.board.Occupied();
+            const int othersFit = (first != nullptr && first->FitHeads(after) != 0 ? 1 : 0) +
+                                  (second != nullptr && second->FitHeads(after) != 0 ? 1 : 0);
+            const std::int64_t key = Key(othersFit, next.points, after);
+            if (key > bestKey) {
+                best = {slot, Coord::FromIndex(next.head)};
                 bestKey = key;
             }
-        }
+        });
     }
     return best;
 }

@@ -37,10 +37,9 @@ RoundOutcome SimRound::Play(engine::Random& dealRandom, engine::Random& botRando
             return outcome;
         }
         auto& slot = tray[static_cast<std::size_t>(move.slot)];
-        const CoordList cells = _catalogue.Shape(slot)->At(move.head);
-        const ClearResult cleared = board.Drop(cells);
+        const ClearMasks cleared = board.Drop(*_catalogue.Shape(slot), move.head);
         outcome.score += cleared.points;
-        outcome.dropLog.push_back({cleared.lines, cleared.points});
+        outcome.dropLog.push_back({cleared.lineCount, cleared.points});
         slot = -1;
         if (++outcome.drops >= _maxDrops) {
             outcome.capped = true;
