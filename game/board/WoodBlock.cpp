@@ -222,6 +222,7 @@ engine::Vec3 WoodBlock::TargetPoint(engine::Vec2 screen) {
         extraPosAuto = {extraPos.x, std::max(extraPos.y * fall, 0.0f), extraPos.z};
         lift = extraPosAuto;
     }
+    _curLift = lift;
     engine::Vec3 target = finger + lift;
     if (GetApp().Extension<WoodConfig>().BLOCK_MOVE_BY_BOTTOM) target.y += headPos.y;
     _mouseWorldPos = target;

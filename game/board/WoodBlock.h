@@ -124,6 +124,9 @@ public:
 
     // The dragged piece's target point in the block camera's world.
     engine::Vec3 CurWorldPos() const { return _mouseWorldPos; }
+    // The lift the last drag step put between the finger and the piece, in the
+    // block camera's world: `extraPos`, or the reduced lift of a low finger.
+    engine::Vec3 CurLift() const { return _curLift; }
     // The head cell's point in the board's 2D frame for BlockBoard::PreShow:
     // the target point through the block camera to the screen, back through
     // the main camera at the board's depth, into the board's space, plus the
@@ -176,6 +179,7 @@ private:
     float _dragZ = 0;
     engine::Vec3 _mouseScreenPos;
     engine::Vec3 _mouseWorldPos;
+    engine::Vec3 _curLift;
     bool _isGray = false;
     bool _isMoving = false;
     bool _touchBegin = false;

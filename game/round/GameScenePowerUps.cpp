@@ -153,7 +153,11 @@ void GameScene::PreShowTempBox(int index) {
         return;
     }
     engine::Node* piece = block->blockTransform ? block->blockTransform : block->GetNode();
-    const engine::Vec2 p = block->blockCamera->WorldToScreenPoint(piece->WorldPosition());
+    // Measured where the finger holds the piece: the lift floats it higher
+    // above the finger than the area reaches above the box, so the lifted
+    // point would leave the area as soon as the finger rises to the box.
+    const engine::Vec2 p =
+        block->blockCamera->WorldToScreenPoint(piece->WorldPosition() - block->CurLift());
     const float s = screenScale * PIECE_EXTENT;
     const float hx = HalfExtent(block->HeadPos().x, s);
     const float hy = HalfExtent(block->HeadPos().y, s);
