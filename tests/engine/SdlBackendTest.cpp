@@ -85,10 +85,11 @@ struct SdlBackendTest : ::testing::Test {
         fs::remove_all(resources);
     }
 
-    std::unique_ptr<engine::SdlBackend> Open(bool virtualClock, const std::string& audio = "none") {
+    std::unique_ptr<engine::SdlBackend> Open(bool virtualClock, const std::string& audio = "none",
+                                             int width = WIDTH, int height = HEIGHT) {
         engine::SdlOptions options;
-        options.width = WIDTH;
-        options.height = HEIGHT;
+        options.width = width;
+        options.height = height;
         options.hidden = true;
         options.vsync = false;
         options.videoDriver = "dummy";
@@ -244,6 +245,46 @@ TEST_F(SdlBackendTest, FillAmountShowsPartOfTheImage) {
     EXPECT_RGB(frame, 140, 50, 0, 0, 255);
     EXPECT_RGB(frame, 40, 40, 0, 255, 0);
     EXPECT_RGB(frame, 20, 40, 0, 0, 255);
+}
+
+// SDL's software renderer counts a triangle's texels in 32-bit integers; a
+// sprite near a thousand pixels across from a picture of 704 (the board at
+// 1080 x 1920) once showed a shifted copy of itself over its lower-right half.
+TEST_F(SdlBackendTest, ALargeSpriteShowsEachPartOfItsPictureWhereItBelongs) {
+    constexpr int SIDE = 704, SCREEN = 1000, SHOWN = 960;
+    PixelImage ramp;
+    ramp.width = ramp.height = SIDE;
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            const auto r = static_cast<std::uint8_t>(x * 255 / (SIDE - 1));
+            const auto g = static_cast<std::uint8_t>(y * 255 / (SIDE - 1));
+            ramp.rgba.insert(ramp.rgba.end(), {r, g, 128, 255});
+        }
+    }
+    ASSERT_TRUE(engine::WritePng(resources / "Sprites" / "ramp.png", ramp));
+    window.reset();
+    window = Open(false, "none", SCREEN, SCREEN);
+    camera->GetNode()->localPosition = {SCREEN / 2.0f, SCREEN / 2.0f, 10};
+    camera->orthographicSize = SCREEN / 2.0f;
+    Quad("Board", {SCREEN / 2.0f, SCREEN / 2.0f}, {SHOWN, SHOWN}, {1, 1, 1, 1}, "Sprites/ramp");
+    const PixelImage frame = Show();
+    ASSERT_EQ(frame.width, SCREEN);
+    const int edge = (SCREEN - SHOWN) / 2;
+    // Both halves of the quad, near its corners, its middle and across its diagonal.
+    for (const auto& [x, y] : {std::pair{60, 60},
+                               {940, 60},
+                               {60, 940},
+                               {940, 940},
+                               {500, 500},
+                               {700, 320},
+                               {720, 300},
+                               {300, 700},
+                               {980 - 1, 980 - 1}}) {
+        const auto wanted = [&](int at) { return (at - edge + 0.5) / SHOWN * 255; };
+        const Rgb actual = At(frame, x, y);
+        EXPECT_NEAR(actual[0], wanted(x), 3) << "pixel (" << x << ", " << y << ")";
+        EXPECT_NEAR(actual[1], wanted(y), 3) << "pixel (" << x << ", " << y << ")";
+    }
 }
 
 TEST_F(SdlBackendTest, RotatedQuadsTurnAboutTheirPivot) {

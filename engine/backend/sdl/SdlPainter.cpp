@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/FrameSnapshot.h"
 #include "engine/backend/sdl/Greyscale.h"
 #include "engine/backend/sdl/SpriteFit.h"
+#include "engine/backend/sdl/SpriteMesh.h"
 
 namespace engine {
 
@@ -30,7 +31,12 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, App& app)
     : _renderer(renderer), _sprites(renderer, app), _fonts(renderer, app) {
     _vertices.reserve(RESERVED_VERTICES);
     _unitTriangles.reserve(64);
+    _mesh.reserve(64);
+    _meshScratch.reserve(64);
     _glyphs.reserve(256);
+    SDL_RendererInfo info{};
+    _softwareFill =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlPainter::DropTextures() {
@@ -148,9 +154,14 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
     AppendFillTriangles(item.fillAmount, item.fillMethod, item.fillOrigin, item.fillClockwise,
                         _unitTriangles);
     if (_unitTriangles.empty()) return;
+    _mesh.clear();
+    for (const Vec2& u : _unitTriangles) _mesh.push_back(PlainVertex(u));
+    if (_softwareFill && sprite.texture) {
+        SplitForSoftwareFill(_mesh, t, std::max(sprite.width, sprite.height), _meshScratch);
+    }
     Use(sprite.texture, color.a == 255 && (!sprite.texture || sprite.opaque));
-    for (const Vec2& u : _unitTriangles) {
-        _vertices.push_back(Vertex(t.Apply(u), color, {u.x, 1 - u.y}));
+    for (const MeshVertex& v : _mesh) {
+        _vertices.push_back(Vertex(t.Apply(v.unit), color, v.texture));
     }
 }
 

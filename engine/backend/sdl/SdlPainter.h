@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/SdlFontCache.h"
+#include "engine/backend/sdl/SpriteMesh.h"
 #include "engine/backend/sdl/SpriteTextures.h"
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/core/Math.h"
@@ -54,6 +55,10 @@ private:
     SDL_Texture* _batchTexture = nullptr;
     bool _batchOpaque = false;
     std::vector<Vec2> _unitTriangles;
+    std::vector<MeshVertex> _mesh;
+    std::vector<MeshVertex> _meshScratch;
+    // SDL's own software renderer, whose triangles need cutting when large (SplitForSoftwareFill).
+    bool _softwareFill = false;
     std::vector<GlyphQuad> _glyphs;
 };
 
