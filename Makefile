@@ -13,7 +13,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DTESSAROO_WERROR=ON
 endif
 
-.PHONY: setup build play test bench test-asan fuzz art format check-format clean setup-web web play-web test-web
+.PHONY: setup build play test bench perf test-asan fuzz art format check-format clean setup-web web play-web test-web
 
 setup:
 	@scripts/setup --quiet
@@ -62,6 +62,12 @@ fuzz: setup
 
 bench: build
 	@for b in $(BUILD)/bench/*; do echo "== $$b"; $$b; done
+
+# The game beside the floor programs, figure by figure (tools/perf/perf.sh):
+# PERF_RUNS=N runs for the medians (3), PERF_QUICK=1 for one short run.
+perf: build
+	@scripts/setup --perf --quiet
+	tools/perf/perf.sh $(BUILD)
 
 # Regenerates resources/Sprites and resources/Sounds from tools/art and tools/sound.
 art: build

@@ -1,0 +1,324 @@
+#!/usr/bin/env bash
+# perf.sh: what the game costs beside the least the same work can cost, one
+# row per figure: ours, the floor, and ours over the floor.
+#
+#   tools/perf/perf.sh [BUILD_DIR]        (make perf: BUILD_DIR is build/)
+#   PERF_RUNS=N    window runs whose median each noisy figure is (default 3)
+#   PERF_QUICK=1   one run with short phases, for trying a change
+#   PERF_OUT=DIR   where the raw measurements go (default perf-out/)
+#
+# The window figures run the game and tools/perf/floor (tessaroo-floor) under
+# a private Xvfb with SDL's software renderer (LIBGL_ALWAYS_SOFTWARE=1), the
+# pointer driven by xdotool:
+#   - idle: wake-ups a second of the main thread (its voluntary context
+#     switches) and CPU of every thread, nothing moving, empty and nearly full board;
+#   - drag: CPU of every thread (perf stat task-clock) over the frames presented
+#     (a uprobe on SDL_RenderPresent) while a tray piece sweeps over the board;
+#     floor: a window that copies one window-sized texture and presents it;
+#   - peak memory: the most resident (VmHWM) 10 s after launch, a drag included;
+#     floor: a bare window that presented one frame;
+#   - launch: exec to the first present (perf record of both).
+# The headless frame is the game's own loop without a window, a piece dragged
+# over a nearly full board each frame. The rules figures come from Google
+# Benchmark: build/bench/RulesBench against build/bench/RulesFloorBench; an
+# entry that is not built yet prints n/a.
+# Needs (Debian): xvfb xdotool linux-perf time bc jq; make perf installs them.
+# The uprobe is added when missing (root or perf_event_paranoid -1) and removed
+# at the end if this script added it.
+set -u
+build=$(realpath "${1:-build}")
+out=${PERF_OUT:-./perf-out}
+runs=${PERF_RUNS:-3}
+drag_seconds=4
+idle_seconds=10
+settle_seconds=3
+session_seconds=10
+headless_frames=3000
+if [ "${PERF_QUICK:-0}" != 0 ]; then
+  runs=1 drag_seconds=2 idle_seconds=3 headless_frames=600
+fi
+game=$build/tessaroo
+floor=$build/tessaroo-floor
+# A returning player past the tutorial and this version's update reward: nothing covers the tray.
+player=(--seed 1 --set NeedGuide=0 --set "CAN_GET_VERSION_REWARD1.0.0=0")
+empty_board=()
+# Every row and column keeps a hole, so nothing clears, and a 3x3 corner is free, so the round goes on.
+full_board=(--set "LastBoardInfo=0,1,1,1,1,1,1,1,1,0,1,1,1,1,1,1,1,1,0,1,1,1,1,1,1,1,1,0,1,1,1,1,1,1,1,1,0,1,1,1,1,1,1,1,1,0,0,0,1,1,1,1,1,0,0,0,1,1,1,1,1,0,0,0")
+checker_board=(--set "LastBoardInfo=$(for i in $(seq 0 63); do printf '%s' $((((i / 8) + (i % 8)) % 2))$([ "$i" -lt 63 ] && echo ,); done)")
+
+mkdir -p "$out"
+out=$(realpath "$out")
+work=$(mktemp -d)
+for t in Xvfb xdotool perf bc jq; do
+  command -v $t >/dev/null || { echo "perf: $t is missing (make perf installs it)" >&2; exit 2; }
+done
+for b in "$game" "$floor"; do
+  [ -x "$b" ] || { echo "perf: no program at $b (make perf builds it)" >&2; exit 2; }
+done
+
+sdl=$(realpath "$(ldd "$game" | awk '/libSDL2-2.0.so/ {print $3}')")
+probe=probe_libSDL2:SDL_RenderPresent
+added_probe=""
+if ! perf probe -l 2>/dev/null | grep -q "$probe"; then
+  perf probe -q -x "$sdl" SDL_RenderPresent || { echo "perf: cannot add a uprobe on $sdl" >&2; exit 2; }
+  added_probe=yes
+fi
+
+for n in $(seq 150 199); do [ -e /tmp/.X11-unix/X$n ] || { disp=:$n; break; }; done
+Xvfb "$disp" -screen 0 1144x1984x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program=""
+recorder=""
+stop_program() {
+  [ -n "$program" ] && kill -TERM "$program" 2>/dev/null
+  [ -n "$recorder" ] && wait "$recorder" 2>/dev/null
+  program="" recorder=""
+}
+cleanup() {
+  stop_program
+  kill "$xvfb" 2>/dev/null
+  [ -n "$added_probe" ] && perf probe -q -d "$probe"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+sleep 0.8
+export DISPLAY=$disp LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+
+calc() { echo "$1" | bc -l; }
+now() { date +%s.%N; }
+
+# launch NAME PROGRAM ARG...: starts it under perf record (its exec and its
+# presents), sets $program to its pid and moves its window to the top-left.
+launch() {
+  local name=$1
+  shift
+  perf record -q -e sched:sched_process_exec -e "$probe" -o "$out/$name.start.data" -- "$@" \
+    >"$out/$name.log" 2>&1 &
+  recorder=$!
+  launched_at=$(now)
+  program=""
+  local i wid=""
+  for i in $(seq 1 200); do
+    program=$(pgrep -P "$recorder" | head -n 1)
+    [ -n "$program" ] && break
+    sleep 0.02
+  done
+  [ -n "$program" ] || { echo "perf: $name did not start (see $out/$name.log)" >&2; exit 1; }
+  for i in $(seq 1 200); do
+    wid=$(xdotool search --pid "$program" 2>/dev/null | tail -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.02
+  done
+  [ -n "$wid" ] || { echo "perf: $name opened no window (see $out/$name.log)" >&2; exit 1; }
+  xdotool windowmove "$wid" 0 0 2>/dev/null
+}
+
+# Sleeps until SECONDS after the launch.
+until_after_launch() {
+  local left
+  left=$(calc "$launched_at + $1 - $(now)")
+  [ "$(calc "$left > 0")" = 1 ] && sleep "$left"
+}
+
+# The drag at a scale of the 450x800 layout: press on a tray piece (X: 97 the
+# first, 352 the third), sweep over the board, let go where no cell is, so the
+# piece goes home.
+drag_start() {
+  local scale=$1 seconds=$2 piece=$3
+  xdotool mousemove "$(calc "$piece * $scale" | cut -d. -f1)" "$(calc "625 * $scale" | cut -d. -f1)" mousedown 1
+  (
+    end=$(calc "$(now) + $seconds + 1")
+    k=0
+    while [ "$(calc "$(now) < $end")" = 1 ]; do
+      xdotool mousemove "$(calc "$((100 + (k * 7) % 250)) * $scale" | cut -d. -f1)" \
+        "$(calc "$((300 + (k * 5) % 300)) * $scale" | cut -d. -f1)"
+      k=$((k + 1))
+      sleep 0.012
+    done
+    xdotool mousemove "$(calc "60 * $scale" | cut -d. -f1)" "$(calc "760 * $scale" | cut -d. -f1)" mouseup 1
+  ) &
+  dragger=$!
+  sleep 0.5
+}
+
+# CPU ms and presents of the program over SECONDS: "ms frames".
+cpu_and_frames() {
+  perf stat -x, -e task-clock -e "$probe" -p "$program" -o "$work/stat.txt" -- sleep "$1"
+  awk -F, -v p="$probe" '/task-clock/ {ms = $1} $3 == p {f = $1} END {print ms + 0, f + 0}' "$work/stat.txt"
+}
+
+# Voluntary context switches of the main thread: each is one sleep, so one wake-up.
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$program/task/$program/status"; }
+
+peak_mb() { awk '/^VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$program/status"; }
+
+# Launch to first present in ms, from the recording of the stopped program.
+first_frame_ms() {
+  perf script -i "$out/$1.start.data" -F time,event 2>/dev/null |
+    awk '/sched_process_exec/ && !e {sub(":", "", $1); e = $1}
+         /SDL_RenderPresent/ && e {sub(":", "", $1); printf "%.1f", ($1 - e) * 1000; exit}'
+}
+
+# drag_per_frame NAME SCALE [PIECE_X]: ms CPU per presented frame of the running program.
+drag_per_frame() {
+  drag_start "$2" "$drag_seconds" "${3:-97}"
+  read -r ms frames < <(cpu_and_frames "$drag_seconds")
+  wait "$dragger"
+  if [ "$frames" -eq 0 ]; then
+    echo "perf: $1 presented no frame during the drag (see $out/$1.log)" >&2
+    echo n/a
+  else
+    calc "$ms / $frames"
+  fi
+}
+
+# idle NAME: "wake-ups-a-second cpu-percent" of the running program.
+idle() {
+  local before after ms frames
+  before=$(wakeups)
+  read -r ms frames < <(cpu_and_frames "$idle_seconds")
+  after=$(wakeups)
+  echo "$(calc "($after - $before) / $idle_seconds") $(calc "$ms / ($idle_seconds * 10)")"
+}
+
+record() { echo "$2" >>"$out/$1.values"; }
+
+rm -f "$out"/*.values
+for run in $(seq 1 "$runs"); do
+  echo "perf: window run $run of $runs" >&2
+  d=$work/data$run
+  launch game-empty "$game" --data-dir "$d/empty" --size 450x800 "${player[@]}" "${empty_board[@]}"
+  until_after_launch "$settle_seconds"
+  record drag_empty "$(drag_per_frame game-empty 1)"
+  until_after_launch "$session_seconds"
+  record peak_game "$(peak_mb)"
+  read -r w c < <(idle)
+  record wake_empty "$w"
+  record idle_empty "$c"
+  stop_program
+  record first_game "$(first_frame_ms game-empty)"
+
+  launch game-full "$game" --data-dir "$d/full" --size 450x800 "${player[@]}" "${full_board[@]}"
+  until_after_launch "$settle_seconds"
+  read -r w c < <(idle)
+  record wake_full "$w"
+  record idle_full "$c"
+  stop_program
+
+  launch game-checker "$game" --data-dir "$d/checker" --size 450x800 "${player[@]}" "${checker_board[@]}"
+  until_after_launch "$settle_seconds"
+  # The checkerboard takes only the third piece, a single cell.
+  record drag_checker "$(drag_per_frame game-checker 1 352)"
+  stop_program
+
+  launch game-big "$game" --data-dir "$d/big" --size 1080x1920 "${player[@]}" "${empty_board[@]}"
+  until_after_launch "$settle_seconds"
+  record drag_big "$(drag_per_frame game-big 2.4)"
+  stop_program
+
+  launch floor-bare "$floor" bare --size 450x800
+  until_after_launch "$session_seconds"
+  record peak_floor "$(peak_mb)"
+  read -r w c < <(idle)
+  record wake_floor "$w"
+  record idle_floor "$c"
+  stop_program
+  record first_floor "$(first_frame_ms floor-bare)"
+
+  launch floor-copy "$floor" copy --size 450x800
+  sleep 0.5
+  record drag_floor "$(drag_per_frame floor-copy 1)"
+  stop_program
+
+  launch floor-copy-big "$floor" copy --size 1080x1920
+  sleep 0.5
+  record drag_big_floor "$(drag_per_frame floor-copy-big 2.4)"
+  stop_program
+done
+
+# The headless frame: the same script with and without its dragged frames, so
+# start-up and loading cancel out.
+headless_script() {
+  echo "round board oooooooo/o.oooooo/oo.ooooo/ooo.oooo/oooo.ooo/ooooo.../ooooo.../ooooo..."
+  echo "wait 1.5"
+  echo "down 97 625"
+  local k
+  for k in $(seq 1 "$1"); do echo "drag $((100 + (k * 7) % 250)) $((300 + (k * 5) % 300))"; done
+  echo "up 60 760"
+}
+headless_ms() {
+  perf stat -x, -e task-clock -o "$work/headless.txt" -- "$game" --headless --script "$1" \
+    --data-dir "$work/headless-$2" "${player[@]}" >>"$out/headless.log" 2>&1
+  awk -F, '/task-clock/ {print $1}' "$work/headless.txt"
+}
+headless_script "$headless_frames" >"$work/frames.txt"
+headless_script 0 >"$work/none.txt"
+for run in $(seq 1 "$runs"); do
+  with=$(headless_ms "$work/frames.txt" "$run")
+  without=$(headless_ms "$work/none.txt" "$run")
+  record headless "$(calc "($with - $without) * 1000 / $headless_frames")"
+done
+
+median() {
+  [ -s "$out/$1.values" ] || { echo n/a; return; }
+  grep -v n/a "$out/$1.values" | sort -g | awk '{v[NR] = $1} END {
+    if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# bench_figure PROGRAM ENTRY per-item|per-second: the median of three
+# repetitions, in ns per item (or per iteration) or items a second; n/a when missing.
+bench_figure() {
+  local program=$build/bench/$1 entry=$2 kind=$3
+  [ -x "$program" ] || { echo n/a; return; }
+  local file=$work/bench-$(echo "$entry" | tr / -).json
+  "$program" --benchmark_filter="^$entry\$" --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true --benchmark_format=json >"$file" 2>/dev/null ||
+    { echo n/a; return; }
+  jq -r --arg name "${entry}_median" --arg kind "$kind" '
+    [.benchmarks[] | select(.name == $name)][0] // empty |
+    (if .time_unit == "ms" then 1e6 elif .time_unit == "us" then 1e3 elif .time_unit == "s" then 1e9 else 1 end) as $unit |
+    if .items_per_second then
+      (if $kind == "per-second" then .items_per_second else 1e9 / .items_per_second end)
+    else
+      (if $kind == "per-second" then 1e9 / (.cpu_time * $unit) else .cpu_time * $unit end)
+    end' "$file" | grep . || echo n/a
+}
+
+# row LABEL UNIT OURS FLOOR GOAL: the ratio is ours over the floor.
+row() {
+  local ratio=n/a
+  if [ "$3" != n/a ] && [ "$4" != n/a ] && [ "$(calc "$4 != 0")" = 1 ]; then
+    ratio=$(printf '%.1fx' "$(calc "$3 / $4")")
+  fi
+  fmt() { [ "$1" = n/a ] && echo n/a || printf '%.*f' "$2" "$1"; }
+  printf '%-48s %10s %10s %8s  %s\n' "$1 ($2)" "$(fmt "$3" "$6")" "$(fmt "$4" "$6")" "$ratio" "$5"
+}
+
+echo "perf: rules benchmarks" >&2
+line_ours=$(bench_figure RulesBench LineClear/Mask per-item)
+line_floor=$(bench_figure RulesFloorBench LineClear/Floor per-item)
+deal_ours=$(bench_figure RulesBench Deal/Mask per-item)
+deal_floor=$(bench_figure RulesFloorBench Deal/Floor per-item)
+move_ours=$(bench_figure RulesBench MoveGen/Mask per-item)
+move_floor=$(bench_figure RulesFloorBench MoveGen/Floor per-item)
+greedy_ours=$(bench_figure RulesBench GreedyStep/Mask per-second)
+greedy_floor=$(bench_figure RulesFloorBench GreedyStep/Floor per-second)
+
+echo
+echo "Tessaroo against the floor: software renderer under Xvfb, 450x800 unless named; medians of $runs"
+printf '%-48s %10s %10s %8s  %s\n' "figure" "ours" "floor" "ratio" "goal"
+row "idle wake-ups a second, empty board" "/s" "$(median wake_empty)" "$(median wake_floor)" "0" 1
+row "idle wake-ups a second, nearly full board" "/s" "$(median wake_full)" "$(median wake_floor)" "0" 1
+row "idle CPU, empty board" "% core" "$(median idle_empty)" "$(median idle_floor)" "<= 0.1" 3
+row "idle CPU, nearly full board" "% core" "$(median idle_full)" "$(median idle_floor)" "<= 0.1" 3
+row "headless frame, nearly full board, drag" "us" "$(median headless)" n/a "<= 25" 1
+row "drag CPU per frame, empty board" "ms" "$(median drag_empty)" "$(median drag_floor)" "<= 0.8" 3
+row "drag CPU per frame, checkerboard" "ms" "$(median drag_checker)" "$(median drag_floor)" "<= 0.8" 3
+row "drag CPU per frame at 1080x1920" "ms" "$(median drag_big)" "$(median drag_big_floor)" "<= 2.5" 3
+row "peak memory, 10 s with a drag" "MB" "$(median peak_game)" "$(median peak_floor)" "<= 35" 1
+row "launch to first frame" "ms" "$(median first_game)" "$(median first_floor)" "<= 65" 0
+row "LineClear" "ns" "$line_ours" "$line_floor" "<= 17" 1
+row "Deal" "ns" "$deal_ours" "$deal_floor" "<= 100" 0
+row "MoveGen, per next board" "ns" "$move_ours" "$move_floor" "<= 5" 1
+row "GreedyStep" "drops/s" "$greedy_ours" "$greedy_floor" ">= 1200000" 0
+echo "(raw values: $out/*.values, program logs: $out/*.log)"
