@@ -57,16 +57,42 @@ float FontFace::Kerning(char32_t left, char32_t right, float pixelSize) const {
     return units ? units * stbtt_ScaleForMappingEmToPixels(&_info, pixelSize) : 0;
 }
 
+bool FontFace::Bakes(char32_t codepoint) {
+    return std::any_of(std::begin(BAKED_RANGES), std::end(BAKED_RANGES), [&](const CodeRange& r) {
+        return codepoint >= r.first && codepoint < r.first + static_cast<char32_t>(r.count);
+    });
+}
+
 std::unique_ptr<GlyphAtlas> FontFace::Bake(int pixelSize) const {
+    std::vector<char32_t> all;
+    for (const CodeRange& r : BAKED_RANGES) {
+        for (int i = 0; i < r.count; ++i) all.push_back(r.first + static_cast<char32_t>(i));
+    }
+    return Bake(pixelSize, std::move(all));
+}
+
+std::unique_ptr<GlyphAtlas> FontFace::Bake(int pixelSize, std::vector<char32_t> codepoints) const {
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
-    int glyphCount = 0;
-    for (const CodeRange& r : BAKED_RANGES) glyphCount += r.count;
+    codepoints.push_back(REPLACEMENT_CHARACTER);
+    std::erase_if(codepoints, [](char32_t c) { return !Bakes(c); });
+    std::sort(codepoints.begin(), codepoints.end());
+    codepoints.erase(std::unique(codepoints.begin(), codepoints.end()), codepoints.end());
+    // Runs of consecutive characters, one packed range each.
+    std::vector<CodeRange> runs;
+    for (char32_t c : codepoints) {
+        if (!runs.empty() && runs.back().first + static_cast<char32_t>(runs.back().count) == c) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({c, 1});
+        }
+    }
+    const int glyphCount = static_cast<int>(codepoints.size());
 
     std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(glyphCount));
     std::vector<stbtt_pack_range> ranges;
     std::vector<GlyphAtlas::Range> lookup;
     int index = 0;
-    for (const CodeRange& r : BAKED_RANGES) {
+    for (const CodeRange& r : runs) {
         stbtt_pack_range range{};
         range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
         range.first_unicode_codepoint_in_range = static_cast<int>(r.first);

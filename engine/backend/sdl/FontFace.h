@@ -24,6 +24,11 @@ public:
 
     // Latin text, common punctuation and the replacement character, at a pixel size.
     std::unique_ptr<GlyphAtlas> Bake(int pixelSize) const;
+    // Only the given characters that Bakes() and the replacement character:
+    // an atlas the size of what a few texts show, each glyph as in the whole one.
+    std::unique_ptr<GlyphAtlas> Bake(int pixelSize, std::vector<char32_t> codepoints) const;
+    // Whether atlases hold the character; texts show any other as the replacement.
+    static bool Bakes(char32_t codepoint);
     // The spacing adjustment between two characters, in pixels at a size.
     float Kerning(char32_t left, char32_t right, float pixelSize) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -29,8 +30,10 @@ public:
     int PixelSize() const { return _pixelSize; }
     int Width() const { return _width; }
     int Height() const { return _height; }
-    // One byte a pixel, rows from the top.
+    // One byte a pixel, rows from the top; empty once taken.
     const std::vector<std::uint8_t>& Coverage() const { return _coverage; }
+    // Hands the bitmap over (to be uploaded); the metrics stay for layout.
+    std::vector<std::uint8_t> TakeCoverage() { return std::exchange(_coverage, {}); }
     float Ascent() const { return _ascent; }
     float Descent() const { return _descent; }  // below the baseline: negative
     float LineGap() const { return _lineGap; }

@@ -111,6 +111,7 @@ void SdlPainter::Paint(const FrameSnapshot& frame, int screenWidth, int screenHe
         }
     }
     Flush();
+    _fonts.ReleaseRetired();
     SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
@@ -176,7 +177,8 @@ void SdlPainter::PaintText(const DrawItem& item, Vec2 boxSize) {
     const float pixelsPerUnit = screenHeight / boxSize.y;
     const float targetPixels = item.fontSize * pixelsPerUnit;
     if (targetPixels < 1) return;
-    const SdlFontCache::Baked baked = _fonts.AtlasFor(static_cast<int>(std::lround(targetPixels)));
+    const SdlFontCache::Baked baked =
+        _fonts.AtlasFor(static_cast<int>(std::lround(targetPixels)), *item.text);
     if (!baked.atlas) return;
     const GlyphAtlas& atlas = *baked.atlas;
     TextBox box;
