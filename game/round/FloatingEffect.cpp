@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
+#include "engine/render/Text.h"
 #include "engine/resources/FieldSet.h"
 #include "engine/tween/TweenManager.h"
 #include "game/round/IScoreRound.h"
@@ -41,6 +42,7 @@ void FloatingEffect::DescribeFields(engine::FieldSet& fields) {
     fields.Wire("goEff", goEff);
     fields.Field("scoreSprites", scoreSprites);
     fields.Field("effectSprites", effectSprites);
+    fields.Wire("txtWords", txtWords);
     fields.Field("vecScore1", vecScore1);
     fields.Field("vecScore2", vecScore2);
 }
@@ -94,6 +96,7 @@ void FloatingEffect::PlayEffect(int lineCount, int /*score*/, engine::Vec3 /*pos
     GetNode()->SetActive(true);
     ReadSizes();
     ShowSprite(imgScore, scoreSprites, _scoreSizes, lines - 1);
+    ShowWord(lines);
     if (goEff) goEff->SetActive(lines > 1);
     engine::Node* scoreNode = imgScore ? imgScore->GetNode() : nullptr;
     if (lines > 1) {
@@ -155,6 +158,23 @@ void FloatingEffect::PlayFade() {
         .Append(tweens.Fade(scoreNode, 0, FADE_OUT));
     _scoreSeq->SetAutoKill(false);
     _scoreSeq->OnComplete([this] { Hide(); });
+}
+
+void FloatingEffect::ShowWord(int lines) {
+    for (std::size_t i = 0; i < txtWords.size(); ++i) {
+        if (txtWords[i]) txtWords[i]->GetNode()->SetActive(static_cast<int>(i) == lines - 1);
+    }
+}
+
+bool FloatingEffect::IsShowing() const {
+    return GetNode()->ActiveInHierarchy();
+}
+
+void FloatingEffect::Dismiss() {
+    if (!GetNode()->ActiveSelf()) return;
+    if (_scoreSeq && _scoreSeq->IsPlaying()) _scoreSeq->Complete();
+    if (_flySeq && _flySeq->IsPlaying()) _flySeq->Complete();
+    Hide();
 }
 
 void FloatingEffect::Hide() {

@@ -13,6 +13,7 @@ namespace engine {
 class Animator;
 class Image;
 class Node;
+class Text;
 }  // namespace engine
 
 namespace Tessaroo {
@@ -20,9 +21,9 @@ namespace Tessaroo {
 class IScoreRound;
 
 // The praise shown over the board after a clearing drop: a picture chosen by
-// the number of lines cleared at once, a burst behind it from two lines on,
-// and a spoken word half a second later. It fades out by itself; in the
-// tutorial it flies into the score instead.
+// the number of lines cleared at once with its word on the ribbon, a burst
+// behind it from two lines on, and the word spoken half a second later. It fades out by itself; in
+// the tutorial it flies into the score instead.
 class FloatingEffect : public engine::Behaviour {
 public:
     static constexpr int MAX_LINES = static_cast<int>(LineIndex::LINE_MAXIMUM);
@@ -44,8 +45,11 @@ public:
     engine::Node* goEff = nullptr;
     std::vector<std::string> scoreSprites;   // by line count: entry L - 1
     std::vector<std::string> effectSprites;  // entry min(3, L - 2) for L >= 2
-    engine::Vec3 vecScore1{0, 42, 0};        // imgScore's place beside the burst
-    engine::Vec3 vecScore2{0, 82, 0};        // imgScore's place for a single line
+    // The words on the ribbon, entry L - 1, children of imgScore so they pop,
+    // fade and fly with it; each carries its own size and ink for its ribbon.
+    std::vector<engine::Text*> txtWords;
+    engine::Vec3 vecScore1{0, 42, 0};  // imgScore's place beside the burst
+    engine::Vec3 vecScore2{0, 82, 0};  // imgScore's place for a single line
 
     FloatingEffect();
 
@@ -54,6 +58,11 @@ public:
 
     // Only the line count matters: the praise always shows at its own place.
     void PlayEffect(int lineCount, int score, engine::Vec3 pos);
+    // Whether the praise is on screen, fading included.
+    bool IsShowing() const;
+    // Takes the praise off at once (its sound still comes): a banner that
+    // needs the place does not wait for the fade.
+    void Dismiss();
 
     void PlayGoodMusic();
     void PlayCoolMusic();
@@ -76,6 +85,7 @@ private:
                     const std::vector<std::optional<engine::Vec2>>& sizes, int index);
     void PlayFly();
     void PlayFade();
+    void ShowWord(int lines);
     void Hide();
 
     IScoreRound* _round = nullptr;

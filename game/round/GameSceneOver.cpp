@@ -12,6 +12,7 @@
 #include "game/board/WoodBlock.h"
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
+#include "game/round/FloatingEffect.h"
 #include "game/round/GameOverChallengeView.h"
 #include "game/round/GameOverView.h"
 #include "game/round/GameScene.h"
@@ -60,6 +61,9 @@ void GameScene::GameOver() {
     if (ChallengeWon()) return;
     SetRotatingShowAll(false);
     App().Extension<SoundSink>().PlaySound(AudioIndex::GameOver);
+    // The banner takes the praise's place; a praise of the last drop still
+    // fading would be read through it.
+    if (floatingEffect) floatingEffect->Dismiss();
     SetActive(goNoSpaceLeft, true);
     Invoke("ShowVideoAd", SHOW_VIDEO_AD_DELAY);
 }

@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"text_contrast.txt", "1080x1920", ""},
                     // No best yet: the best shows white on the same plate.
                     Case{"text_contrast.txt", "450x800", "--set ClassicBestScore=0"},
+                    // The praise's words and the streak's number; its drops are placed for
+                    // this size.
+                    Case{"praise_shots.txt", "450x800", ""},
                     // The popups' run is long, redrawn whole every frame: phone sizes only.
                     Case{"popup_contrast.txt", "360x780", ""},
                     Case{"popup_contrast.txt", "450x800", ""}),
