@@ -19,4 +19,11 @@ float ScreenFit::TallScreenFactor(int width, int height) {
     return c > d ? d / c : 1.0f;
 }
 
+float ScreenFit::WideScreenFactor(int width, int height) {
+    if (width <= 0 || height <= 0) return 1.0f;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float phone = static_cast<float>(Globals::DESIGN_WIDTH) / Globals::DESIGN_HEIGHT;
+    return std::clamp(aspect / phone, 1.0f, WIDE_MAX);
+}
+
 }  // namespace Tessaroo

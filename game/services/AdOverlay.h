@@ -14,13 +14,18 @@ namespace Tessaroo {
 
 // The full-screen picture of a simulated interstitial or rewarded video,
 // drawn by its own camera above every other one and swallowing every touch
-// while shown. Builds its nodes the first time it wakes.
+// while shown: the game's own advertisement on a wooden board that fits the
+// window, and a close button in the window's corner. A rewarded video shows
+// its progress, says when the reward is earned and closes itself
+// REWARDED_CLOSE_DELAY later. Builds its nodes the first time it wakes.
 class AdOverlay : public engine::Behaviour {
 public:
     static constexpr int LAYER = 20;
     static constexpr float CAMERA_DEPTH = 100;
     static constexpr float ORTHOGRAPHIC_SIZE = 640;
     static constexpr const char* CLOSE_OPERATION = "CloseAd";
+    // Long enough to read "Reward earned", short enough not to wait for.
+    static constexpr double REWARDED_CLOSE_DELAY = 1.5;
 
     AdOverlay();
 
@@ -46,16 +51,23 @@ protected:
 
 private:
     void Build();
-    void Open(const char* title);
+    void BuildPromo(engine::Node& board);
+    void Open(const char* title, bool rewarded);
     void ShowRemaining();
 
     engine::Node* _panel = nullptr;
+    engine::Node* _board = nullptr;
     engine::Node* _close = nullptr;
+    engine::Node* _progress = nullptr;
+    engine::Node* _progressFill = nullptr;
     engine::Text* _title = nullptr;
+    engine::Text* _hint = nullptr;
     engine::Text* _countdown = nullptr;
     bool _showing = false;
     bool _counting = false;
+    double _length = 0;
     double _remaining = 0;
+    double _closeIn = -1;  // after the reward: seconds until it closes itself
     std::function<void()> _onRewarded;
     std::function<void()> _onClosed;
 };

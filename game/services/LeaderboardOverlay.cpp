@@ -14,13 +14,16 @@ namespace Tessaroo {
 
 namespace {
 
-constexpr float ROW_WIDTH = 640;
-constexpr float ROW_HEIGHT = 72;
-constexpr float ROW_PITCH = 84;
-constexpr float FIRST_ROW_Y = 400;
-constexpr float OWN_ROW_Y = FIRST_ROW_Y - LeaderboardOverlay::ROWS * ROW_PITCH - 40;
-constexpr engine::Color TEXT_COLOR{1, 1, 1, 1};
-constexpr engine::Color OWN_TEXT_COLOR{0.15f, 0.08f, 0.02f, 1};
+constexpr engine::Vec2 BOARD_SIZE{660, 1080};
+constexpr float ROW_WIDTH = 580;
+constexpr float ROW_HEIGHT = 70;
+constexpr float ROW_PITCH = 76;
+constexpr float FIRST_ROW_Y = 370;
+constexpr float OWN_ROW_Y = FIRST_ROW_Y - LeaderboardOverlay::ROWS * ROW_PITCH - 20;
+constexpr const char* ROW_SPRITE = "Sprites/plate_row";
+constexpr const char* OWN_ROW_SPRITE = "Sprites/plate_row_own";
+constexpr engine::Color TEXT_COLOR = OverlayFrame::TEXT_COLOR;
+constexpr engine::Color OWN_TEXT_COLOR{0.17f, 0.09f, 0.03f, 1};
 
 engine::Node* AddLayered(engine::Node& parent, const char* name, engine::Vec3 position,
                          engine::Vec2 size) {
@@ -29,10 +32,8 @@ engine::Node* AddLayered(engine::Node& parent, const char* name, engine::Vec3 po
 
 engine::Text* AddText(engine::Node& parent, const char* name, float x, float width, int fontSize,
                       engine::TextAlignment alignment) {
-    engine::Node* node = AddLayered(parent, name, {x, 0, 0}, {width, ROW_HEIGHT});
-    auto* text = node->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->color = TEXT_COLOR;
+    engine::Text* text = OverlayFrame::AddText(parent, name, {x, 0, 0}, {width, ROW_HEIGHT},
+                                               LeaderboardOverlay::LAYER, fontSize, TEXT_COLOR);
     text->alignment = alignment;
     return text;
 }
@@ -43,8 +44,9 @@ engine::Text* TextOf(engine::Node* row, const char* name) {
 
 void Fill(engine::Node* row, const std::string& rank, const std::string& name,
           const std::string& score, bool own) {
-    row->GetComponent<engine::Image>()->color =
-        own ? LeaderboardOverlay::OWN_ROW_COLOR : LeaderboardOverlay::ROW_COLOR;
+    auto* plate = row->GetComponent<engine::Image>();
+    plate->color = own ? LeaderboardOverlay::OWN_ROW_COLOR : LeaderboardOverlay::ROW_COLOR;
+    plate->sprite = own ? OWN_ROW_SPRITE : ROW_SPRITE;
     const engine::Color color = own ? OWN_TEXT_COLOR : TEXT_COLOR;
     const char* parts[] = {"Rank", "Name", "Score"};
     const std::string* texts[] = {&rank, &name, &score};
@@ -77,11 +79,11 @@ void LeaderboardOverlay::Awake() {
 }
 
 engine::Node* LeaderboardOverlay::MakeRow(engine::Node& parent, const char* name, float y) {
-    engine::Node* row = AddLayered(parent, name, {0, y, 0}, {ROW_WIDTH, ROW_HEIGHT});
-    row->AddComponent<engine::Image>()->color = ROW_COLOR;
-    AddText(*row, "Rank", -250, 100, 36, engine::TextAlignment::Center);
-    AddText(*row, "Name", -40, 300, 36, engine::TextAlignment::Left);
-    AddText(*row, "Score", 220, 180, 36, engine::TextAlignment::Right);
+    engine::Node* row = OverlayFrame::AddPicture(parent, name, {0, y, 0}, {ROW_WIDTH, ROW_HEIGHT},
+                                                 LAYER, ROW_SPRITE);
+    AddText(*row, "Rank", -235, 80, 34, engine::TextAlignment::Center);
+    AddText(*row, "Name", -35, 300, 34, engine::TextAlignment::Left);
+    AddText(*row, "Score", 190, 170, 34, engine::TextAlignment::Right);
     row->SetActive(false);
     return row;
 }
@@ -89,38 +91,37 @@ engine::Node* LeaderboardOverlay::MakeRow(engine::Node& parent, const char* name
 void LeaderboardOverlay::Build() {
     if (_panel) return;
     _panel = OverlayFrame::Build(*GetNode(), LAYER, CAMERA_DEPTH, ORTHOGRAPHIC_SIZE,
-                                 engine::Color{0.12f, 0.08f, 0.05f, 0.96f});
-    engine::Node* title = AddLayered(*_panel, "Title", {0, 500, 0}, {560, 90});
-    _title = title->AddComponent<engine::Text>();
-    _title->fontSize = 52;
-    _title->color = TEXT_COLOR;
+                                 OverlayFrame::DIM_COLOR);
+    _board =
+        OverlayFrame::AddPicture(*_panel, "Board", {}, BOARD_SIZE, LAYER, "Sprites/calendar_panel");
+    _title = OverlayFrame::AddText(*_board, "Title", {0, 465, 0}, {480, 80}, LAYER, 48,
+                                   OverlayFrame::TITLE_COLOR);
 
-    engine::Node* rows = AddLayered(*_panel, "Rows", {}, {});
+    engine::Node* rows = AddLayered(*_board, "Rows", {}, {});
     for (int i = 0; i < ROWS; ++i) {
         const std::string name = "Row" + std::to_string(i);
         _rows[i] = MakeRow(*rows, name.c_str(), FIRST_ROW_Y - i * ROW_PITCH);
     }
-    _ownRow = MakeRow(*_panel, "OwnRow", OWN_ROW_Y);
+    _ownRow = MakeRow(*_board, "OwnRow", OWN_ROW_Y);
 
-    _empty = AddLayered(*_panel, "Empty", {}, {560, 80});
-    auto* empty = _empty->AddComponent<engine::Text>();
+    engine::Text* empty =
+        OverlayFrame::AddText(*_board, "Empty", {}, {560, 80}, LAYER, 40, TEXT_COLOR);
     empty->text = "No scores yet";
-    empty->fontSize = 40;
-    empty->color = TEXT_COLOR;
+    _empty = empty->GetNode();
     _empty->SetActive(false);
 
-    _close = AddLayered(*_panel, "Close", {290, 560, 0}, {96, 96});
-    _close->raycastTarget = true;
-    _close->AddComponent<engine::Image>()->color = {0.85f, 0.85f, 0.85f, 1};
-    engine::Node* crossNode = AddLayered(*_close, "Label", {}, {96, 96});
-    auto* cross = crossNode->AddComponent<engine::Text>();
-    cross->text = "X";
-    cross->fontSize = 52;
-    cross->color = {0.1f, 0.1f, 0.1f, 1};
-    auto* button = _close->AddComponent<engine::Button>();
-    button->operation = CLOSE_OPERATION;
-    button->SetTarget(GetNode());
+    // On the board's corner, as on the game's other popups.
+    _close = OverlayFrame::AddCloseButton(*_board,
+                                          {BOARD_SIZE.x * 0.5f - 40, BOARD_SIZE.y * 0.5f - 40, 0},
+                                          LAYER, CLOSE_OPERATION, *GetNode());
     _panel->SetActive(false);
+}
+
+void LeaderboardOverlay::Update(float /*deltaTime*/) {
+    if (!_showing) return;
+    // The corner button reaches past the board by a little.
+    OverlayFrame::Fit(GetApp(), *_panel, *_board,
+                      {BOARD_SIZE.x * 0.5f + 8, BOARD_SIZE.y * 0.5f + 8}, nullptr);
 }
 
 void LeaderboardOverlay::Open(const std::string& title) {
@@ -131,6 +132,7 @@ void LeaderboardOverlay::Open(const std::string& title) {
     _ownRow->SetActive(false);
     _empty->SetActive(false);
     _panel->SetActive(true);
+    Update(0);
 }
 
 void LeaderboardOverlay::ShowBoard(const std::string& title,

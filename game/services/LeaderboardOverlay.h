@@ -20,8 +20,9 @@ namespace Tessaroo {
 
 // The simulated game services' leaderboard screen: a full-screen panel drawn
 // by its own camera above the game (below an ad), swallowing every touch while
-// shown. Lists the top lines with the player's own highlighted; a player below
-// them gets an extra line at the bottom. Builds its nodes the first time it wakes.
+// shown, with a wooden board that fits the window. Lists the top lines on
+// wooden plates with the player's own on a light one; a player below them gets
+// an extra line at the bottom. Builds its nodes the first time it wakes.
 class LeaderboardOverlay : public engine::Behaviour {
 public:
     static constexpr int LAYER = 19;
@@ -29,8 +30,9 @@ public:
     static constexpr float ORTHOGRAPHIC_SIZE = 640;
     static constexpr int ROWS = 10;
     static constexpr const char* CLOSE_OPERATION = "CloseLeaderboard";
-    static constexpr engine::Color ROW_COLOR{0.36f, 0.24f, 0.14f, 1};
-    static constexpr engine::Color OWN_ROW_COLOR{0.93f, 0.71f, 0.25f, 1};
+    // Tints of the rows' plates: dark wood, and the player's own in light wood.
+    static constexpr engine::Color ROW_COLOR{1, 1, 1, 1};
+    static constexpr engine::Color OWN_ROW_COLOR{1, 0.94f, 0.78f, 1};
 
     LeaderboardOverlay();
 
@@ -56,6 +58,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update(float deltaTime) override;
 
 private:
     void Build();
@@ -63,6 +66,7 @@ private:
     engine::Node* MakeRow(engine::Node& parent, const char* name, float y);
 
     engine::Node* _panel = nullptr;
+    engine::Node* _board = nullptr;
     engine::Node* _close = nullptr;
     engine::Node* _ownRow = nullptr;
     engine::Node* _empty = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "game/round/ScreenFit.h"
 #include "game/util/WoodUitl.h"
 
 namespace Tessaroo {
@@ -50,7 +51,10 @@ void UIManager::FitToScreen() {
 
 void UIManager::Fit(const Entry& entry) {
     if (_visible.x <= 0 || _visible.y <= 0) return;
-    ViewFit::Apply(*entry.view->GetNode(), entry.fit, _visible);
+    // A window wider than a phone lends its height to the popups too.
+    engine::App& app = GetApp();
+    ViewFit::Apply(*entry.view->GetNode(), entry.fit, _visible,
+                   ScreenFit::WideScreenFactor(app.ScreenWidth(), app.ScreenHeight()));
 }
 
 void UIManager::OnDestroy() {

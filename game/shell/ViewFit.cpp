@@ -74,17 +74,17 @@ Measure MeasureTemplate(engine::Node& root, const engine::Node* aniNode) {
     return measure;
 }
 
-float FitScale(engine::Vec2 halfExtent, engine::Vec2 visible) {
-    float scale = 1;
+float FitScale(engine::Vec2 halfExtent, engine::Vec2 visible, float most) {
+    float scale = most;
     const float roomX = visible.x * 0.5f - EDGE_MARGIN;
     const float roomY = visible.y * 0.5f - EDGE_MARGIN;
-    if (halfExtent.x > roomX && roomX > 0) scale = std::min(scale, roomX / halfExtent.x);
-    if (halfExtent.y > roomY && roomY > 0) scale = std::min(scale, roomY / halfExtent.y);
+    if (halfExtent.x > 0 && roomX > 0) scale = std::min(scale, roomX / halfExtent.x);
+    if (halfExtent.y > 0 && roomY > 0) scale = std::min(scale, roomY / halfExtent.y);
     return scale;
 }
 
-void Apply(engine::Node& root, const Measure& measure, engine::Vec2 visible) {
-    const float scale = FitScale(measure.halfExtent, visible);
+void Apply(engine::Node& root, const Measure& measure, engine::Vec2 visible, float most) {
+    const float scale = FitScale(measure.halfExtent, visible, most);
     root.localScale = {scale, scale, 1};
     const engine::Vec2 cover{visible.x / scale, visible.y / scale};
     root.size = cover;

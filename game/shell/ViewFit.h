@@ -31,11 +31,11 @@ struct Measure {
 };
 Measure MeasureTemplate(engine::Node& root, const engine::Node* aniNode);
 
-// The root's scale that keeps the contents inside `visible` (1 when they fit).
-float FitScale(engine::Vec2 halfExtent, engine::Vec2 visible);
+// The largest scale up to `most` that keeps the contents inside `visible`.
+float FitScale(engine::Vec2 halfExtent, engine::Vec2 visible, float most = 1);
 
-// Scales the view and sizes its dimming layers to cover `visible`.
-void Apply(engine::Node& root, const Measure& measure, engine::Vec2 visible);
+// Scales the view (up to `most`) and sizes its dimming layers to cover `visible`.
+void Apply(engine::Node& root, const Measure& measure, engine::Vec2 visible, float most = 1);
 
 }  // namespace ViewFit
 

@@ -45,7 +45,10 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Sizes, PopupFitProgramTest,
                          testing::Values(Case{"popups_on_screen.txt", "360x780"},
                                          Case{"popups_on_screen.txt", "1080x1920"},
-                                         Case{"popups_on_screen.txt", "800x500"}),
+                                         Case{"popups_on_screen.txt", "800x500"},
+                                         Case{"overlays_on_screen.txt", "360x780"},
+                                         Case{"overlays_on_screen.txt", "1080x1920"},
+                                         Case{"overlays_on_screen.txt", "800x500"}),
                          CaseName);
 
 }  // namespace

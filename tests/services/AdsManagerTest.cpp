@@ -241,6 +241,31 @@ TEST(AdsManagerTest, RewardedVideoWatchedToTheEndRunsSuccessOnceAtClose) {
     EXPECT_EQ(failure, 0);
 }
 
+TEST(AdsManagerTest, RewardedVideoClosesItselfAfterTheRewardAndTellsSuccess) {
+    AdsWorld world;
+    world.LoadRewarded();
+    int success = 0, failure = 0;
+    world.ads.ShowRewardVideo([&] { ++success; }, [&] { ++failure; });
+    world.RunFor(5.1);
+    ASSERT_EQ(world.Overlay().CountdownText()->text, "Reward earned");
+    // Its close button stays on screen the whole time, in the window's corner.
+    const engine::Vec2 close =
+        world.Overlay().CloseButton()->GetComponent<engine::Button>()->ScreenCenter();
+    EXPECT_GT(close.x, world.app.ScreenWidth() / 2.0f);
+    EXPECT_LT(close.x, world.app.ScreenWidth());
+    EXPECT_GT(close.y, world.app.ScreenHeight() / 2.0f);
+    EXPECT_LT(close.y, world.app.ScreenHeight());
+    world.RunFor(AdOverlay::REWARDED_CLOSE_DELAY - 0.2);
+    EXPECT_TRUE(world.Overlay().IsShowing()) << "the player reads that the reward is earned";
+    EXPECT_EQ(success, 0);
+    world.RunFor(0.2);
+    EXPECT_FALSE(world.Overlay().IsShowing());
+    EXPECT_EQ(success, 1);
+    EXPECT_EQ(failure, 0);
+    world.RunFor(5);
+    EXPECT_EQ(success, 1) << "told once";
+}
+
 TEST(AdsManagerTest, RewardedVideoClosedEarlyRunsFailureOnceAndNeverSuccess) {
     AdsWorld world;
     world.LoadRewarded();
