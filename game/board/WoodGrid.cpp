@@ -27,6 +27,7 @@ void WoodGrid::DescribeFields(engine::FieldSet& fields) {
     fields.Wire("aniWood", aniWood);
     fields.Wire("goIce1", goIce1);
     fields.Wire("goIce2", goIce2);
+    fields.Field("litSprite", litSprite);
 }
 
 void WoodGrid::Awake() {
@@ -183,8 +184,8 @@ void WoodGrid::OnDie() {
     CancelInvoke();
     SetGray(false);
     SetIceState(0);
-    _preShow = false;
     ResolveParts();
+    FinishPreShowClearLine();
     // A reused cell must not finish an old clip or a revival raise.
     FinishClip(aniWood);
     FinishClip(aniIce);
@@ -222,6 +223,10 @@ void WoodGrid::PreShowClearLine() {
     _preShow = true;
     GetNode()->localPosition.z = PRE_SHOW_Z;
     SetPictureScale(RAISED_LOOK_SCALE);
+    if (mesh && !litSprite.empty()) {
+        _unlitSprite = mesh->sprite;
+        mesh->sprite = litSprite;
+    }
 }
 
 void WoodGrid::FinishPreShowClearLine() {
@@ -229,6 +234,11 @@ void WoodGrid::FinishPreShowClearLine() {
     _preShow = false;
     GetNode()->localPosition.z = 0.0f;
     SetPictureScale(1.0f);
+    if (mesh && !litSprite.empty() && mesh->sprite == litSprite) mesh->sprite = _unlitSprite;
+}
+
+bool WoodGrid::IsLit() const {
+    return _preShow && mesh && !litSprite.empty() && mesh->sprite == litSprite;
 }
 
 float WoodGrid::PictureScale() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
@@ -40,12 +42,16 @@ public:
     static constexpr const char* STATE_PUT_DOWN = "woodblock_fangzhi";
     static constexpr const char* STATE_CLEAR_PRE_REVIVE = "woodblock_yuxiaochu_fuhuo";
     static constexpr const char* STATE_ICE_MAKER = "Ice-Maker";
+    static constexpr const char* DEFAULT_LIT_SPRITE = "Sprites/wood_cell_lit";
 
     // Wired in the cell template.
     engine::Node* model = nullptr;
     engine::Image* mesh = nullptr;  // found under the model when not wired
     // The picture's scale: RAISED_LOOK_SCALE while raised, else 1.
     float PictureScale() const;
+    // The picture a raised cell shows instead of its own, so the lines about
+    // to clear light up rather than only grow.
+    std::string litSprite = DEFAULT_LIT_SPRITE;
     engine::Node* bottomShade = nullptr;
     engine::Node* topShade = nullptr;
     engine::Node* leftShade = nullptr;
@@ -93,6 +99,8 @@ public:
     void PreShowClearLine();
     void FinishPreShowClearLine();
     bool IsPreShow() const { return _preShow; }
+    // Shows the lit picture (raised as part of a line the preview would clear).
+    bool IsLit() const;
 
     void PlayPutDown();
     void PlayClearPreByRevive();
@@ -118,7 +126,8 @@ private:
     IceBreakEffect* _frost = nullptr;
     bool _isGray = false;
     bool _preShow = false;
-    bool _isStar = false;  // star cells are switched off in this game
+    std::string _unlitSprite;  // the picture to return to when lowered
+    bool _isStar = false;      // star cells are switched off in this game
     int iIceState = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "game/round/RoundScenarioSteps.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +125,33 @@ Result ExpectBoard(engine::App& app, const Args& args) {
         }
     }
     if (same) return std::nullopt;
+    return "the board shows " + shown;
+}
+
+// The drag preview as the player sees it: '.' an empty cell, 'o' wood, '*'
+// wood lit as part of a line the drop would clear, '+' the landing ghost on
+// an empty cell ('?' a ghost over wood, which never belongs there).
+Result ExpectPreview(engine::App& app, const Args& args) {
+    if (args.size() != 1) return std::string("expected 'expect preview ROW/ROW/...'");
+    GameScene* round = GameScene::instance(app);
+    if (!round || !round->blockBoard) return std::string("no round is running");
+    const BlockBoard& board = *round->blockBoard;
+    std::uint64_t ghosts = 0;
+    for (const engine::Node* pre : board.preGrids) {
+        if (!pre || !pre->ActiveInHierarchy()) continue;
+        const auto at = BoardGeometry::GetCoordsByPos(pre->localPosition.x, pre->localPosition.y);
+        if (at) ghosts |= std::uint64_t{1} << at->Index();
+    }
+    std::string shown;
+    for (int i = 0; i < Globals::ROW; ++i) {
+        if (i > 0) shown += '/';
+        for (int j = 0; j < Globals::COL; ++j) {
+            const WoodGrid* grid = board.GetGrid({i, j});
+            const bool ghost = (ghosts >> Coord{i, j}.Index()) & 1;
+            shown += ghost ? (grid ? '?' : '+') : !grid ? '.' : grid->IsLit() ? '*' : 'o';
+        }
+    }
+    if (shown == args[0]) return std::nullopt;
     return "the board shows " + shown;
 }
 
@@ -270,6 +298,7 @@ void AddRoundScenarioSteps(engine::App& app) {
     hooks.expectations["cells"] = [&app](const Args& args) { return ExpectCells(app, args); };
     hooks.expectations["pieces"] = [&app](const Args& args) { return ExpectPieces(app, args); };
     hooks.expectations["board"] = [&app](const Args& args) { return ExpectBoard(app, args); };
+    hooks.expectations["preview"] = [&app](const Args& args) { return ExpectPreview(app, args); };
     hooks.targets["cell"] = [&app](const Args& args, engine::Vec2& point) {
         return CellTarget(app, args, point);
     };
