@@ -25,8 +25,10 @@
 #include "game/round/DoorAni.h"
 #include "game/round/FloatingEffect.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/ImageSwitcher.h"
 #include "game/round/IncreaseScore.h"
 #include "game/round/ReviveLink.h"
+#include "game/round/RotatePriceTip.h"
 #include "game/round/RoundLinks.h"
 #include "game/round/RoundNodes.h"
 #include "game/round/ScreenFit.h"
@@ -90,6 +92,8 @@ void GameScene::DescribeFields(engine::FieldSet& fields) {
     fields.Wire("goRotatePanel", goRotatePanel);
     fields.Wire("goRotateHave", goRotateHave);
     fields.Wire("goRotateGold", goRotateGold);
+    fields.Wire("csRotateButton", csRotateButton);
+    fields.Wire("rotatePriceTip", rotatePriceTip);
     fields.Wire("aniRotate", aniRotate);
     fields.Wire("imgTempBoxLocker", imgTempBoxLocker);
     fields.Wire("imgTempBoxEnable", imgTempBoxEnable);

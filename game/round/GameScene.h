@@ -35,7 +35,9 @@ namespace Tessaroo {
 class ComboEffect;
 class FloatingEffect;
 class GuideManager;
+class ImageSwitcher;
 class IncreaseScore;
+class RotatePriceTip;
 class UserData;
 class WoodBlock;
 struct RoundLinks;
@@ -116,6 +118,8 @@ public:
     engine::Node* goRotatePanel = nullptr;
     engine::Node* goRotateHave = nullptr;
     engine::Node* goRotateGold = nullptr;
+    ImageSwitcher* csRotateButton = nullptr;  // the button's face: 0 off, 1 rotate mode on
+    RotatePriceTip* rotatePriceTip = nullptr;
     engine::Animator* aniRotate = nullptr;
     engine::Node* imgTempBoxLocker = nullptr;
     engine::Node* imgTempBoxEnable = nullptr;

@@ -12,6 +12,8 @@
 #include "game/board/WoodConfig.h"
 #include "game/playerdata/UserData.h"
 #include "game/round/GameScene.h"
+#include "game/round/ImageSwitcher.h"
+#include "game/round/RotatePriceTip.h"
 #include "game/round/RoundNodes.h"
 #include "game/round/ScreenFit.h"
 #include "game/services/AnalyticsEvents.h"
@@ -60,6 +62,11 @@ void GameScene::ShowRotating(bool isShow) {
     WoodConfig& config = Config();
     if (config.isShowRotating == isShow) return;
     config.isShowRotating = isShow;
+    // The button's face tells the mode at a glance; the plate says what turning costs.
+    if (csRotateButton) csRotateButton->SetIndex(isShow ? 1 : 0);
+    if (rotatePriceTip) {
+        rotatePriceTip->Show(isShow, Data().ProRotate(), WoodConfig::PRO_ROTATE_PRICE);
+    }
     if (isShow) {
         config.canDecreaseRotateNum = false;
         if (aniRotate) aniRotate->Play("Rotator_Click");
@@ -99,6 +106,9 @@ void GameScene::UpdateRotateUI(int add) {
     if (stock > 0 && txtRotateNum) txtRotateNum->text = "x " + std::to_string(stock);
     SetActive(goRotateHave, stock > 0);
     SetActive(goRotateGold, stock <= 0);
+    if (rotatePriceTip) {
+        rotatePriceTip->Show(Config().isShowRotating, stock, WoodConfig::PRO_ROTATE_PRICE);
+    }
     if (add > 0 && txtRotateNum) {
         engine::Node* node = txtRotateNum->GetNode();
         const Float3& to = Config().Vec12;

@@ -7,6 +7,7 @@
 #include "game/round/ImageSwitcher.h"
 #include "game/round/NewReviveView.h"
 #include "game/round/ReviveView.h"
+#include "game/round/RotatePriceTip.h"
 #include "game/round/ShakeCamera.h"
 
 namespace Tessaroo {
@@ -17,6 +18,7 @@ void RegisterRoundPopupComponents(engine::ComponentRegistry& registry) {
     registry.RegisterOnce<GameOverView>("GameOverView");
     registry.RegisterOnce<GameOverChallengeView>("GameOverChallengeView");
     registry.RegisterOnce<ImageSwitcher>("ImageSwitcher");
+    registry.RegisterOnce<RotatePriceTip>("RotatePriceTip");
     registry.RegisterOnce<ShakeCamera>("ShakeCamera");
     registry.RegisterOnce<BoxAniCtr>("BoxAniCtr");
 }

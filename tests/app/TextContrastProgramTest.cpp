@@ -48,16 +48,15 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, TextContrastProgramTest,
-    testing::Values(Case{"text_contrast.txt", "450x800", ""},
-                    Case{"text_contrast.txt", "1080x1920", ""},
-                    // No best yet: the best shows white on the same plate.
-                    Case{"text_contrast.txt", "450x800", "--set ClassicBestScore=0"},
-                    // The praise's words and the streak's number; its drops are placed for
-                    // this size.
-                    Case{"praise_shots.txt", "450x800", ""},
-                    // The popups' run is long, redrawn whole every frame: phone sizes only.
-                    Case{"popup_contrast.txt", "360x780", ""},
-                    Case{"popup_contrast.txt", "450x800", ""}),
+    testing::Values(
+        Case{"text_contrast.txt", "450x800", ""}, Case{"text_contrast.txt", "1080x1920", ""},
+        // No best yet: the best shows white on the same plate.
+        Case{"text_contrast.txt", "450x800", "--set ClassicBestScore=0"},
+        // The praise's words and the streak's number; the rotate price.
+        Case{"praise_shots.txt", "450x800", ""}, Case{"praise_shots.txt", "360x780", ""},
+        Case{"rotate_shots.txt", "450x800", ""}, Case{"rotate_shots.txt", "360x780", ""},
+        // The popups' run is long, redrawn whole every frame: phone sizes only.
+        Case{"popup_contrast.txt", "360x780", ""}, Case{"popup_contrast.txt", "450x800", ""}),
     CaseName);
 
 }  // namespace

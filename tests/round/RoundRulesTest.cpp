@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/input/Button.h"
 #include "engine/input/InputRouter.h"
+#include "engine/render/Image.h"
 #include "game/board/BlockTypeConfig.h"
 #include "game/board/GridPool.h"
 #include "game/board/ShapeCatalogue.h"
@@ -248,6 +249,54 @@ TEST(RoundRulesTest, TurnsBeforeOneDropCostOnePowerUpAndKeepTheirShapes) {
     EXPECT_EQ(r.scene.Block(0)->BlockType(), turned);
     EXPECT_EQ(r.scene.Block(1)->BlockType(), turned);
     EXPECT_EQ(r.scene.TextOf("Canvas/centerNode/goRotatePanel/goRotateHave/Text"), "x 1");
+}
+
+// The button's face and the price plate follow the mode; the price follows
+// the stock: one power-up while there are any, then the coins.
+TEST(RoundRulesTest, RotateModeShowsOnTheButtonAndPricesTheTurns) {
+    struct Case {
+        int stock;
+        const char* price;
+        const char* icon;
+        const char* priceAfterDrop;
+    };
+    for (const Case c : {Case{0, "100", "Sprites/icon_money", "100"},
+                         Case{2, "1 of 2", "Sprites/rotate", "1 of 1"},
+                         Case{1, "1 of 1", "Sprites/rotate", "100"}}) {
+        SCOPED_TRACE(c.stock);
+        RotateScene r(c.stock, 300);
+        const auto sprite = [&r](const char* path) {
+            return r.scene.Node(path)->GetComponent<engine::Image>()->sprite;
+        };
+        const auto plateShown = [&r] {
+            return r.scene.Node("Canvas/centerNode/goRotatePrice")->ActiveInHierarchy();
+        };
+        const char* button = "Canvas/centerNode/goRotatePanel/btnRotate";
+        const char* price = "Canvas/centerNode/goRotatePrice/txtPrice";
+        const char* icon = "Canvas/centerNode/goRotatePrice/Icon";
+        EXPECT_EQ(sprite(button), "Sprites/btn_rotate");
+        EXPECT_FALSE(plateShown());
+
+        r.scene.round->OnRotateClick();
+        ASSERT_TRUE(r.Rotating());
+        EXPECT_EQ(sprite(button), "Sprites/btn_rotate_active");
+        EXPECT_TRUE(plateShown());
+        EXPECT_EQ(r.scene.TextOf(price), c.price);
+        EXPECT_EQ(sprite(icon), c.icon);
+
+        // Closing by the button, then a paid drop: off again, the next price shown on reopening.
+        r.scene.round->OnRotateClick();
+        EXPECT_EQ(sprite(button), "Sprites/btn_rotate");
+        EXPECT_FALSE(plateShown());
+        r.scene.round->OnRotateClick();
+        r.Turn(0);
+        r.scene.round->OnDropSuc(1.0f);
+        EXPECT_FALSE(r.Rotating());
+        EXPECT_EQ(sprite(button), "Sprites/btn_rotate");
+        EXPECT_FALSE(plateShown());
+        r.scene.round->OnRotateClick();
+        EXPECT_EQ(r.scene.TextOf(price), c.priceAfterDrop);
+    }
 }
 
 TEST(RoundRulesTest, ClosingRotateModeUndoesTheTurnsForFree) {
