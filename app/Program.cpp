@@ -257,7 +257,11 @@ std::unique_ptr<engine::SdlBackend> OpenWindow(engine::App& app,
     }
 }
 
-int RunWindow(engine::App& app, const CommandLine& c) {
+// With `checkAfterFirstFrame`, the player's window shows the loading screen
+// before the rest of the game's files are read through: a broken one still
+// stops the launch, naming itself, a frame later, and no progress is kept.
+int RunWindow(engine::App& app, const CommandLine& c,
+              const engine::AppConfig* checkAfterFirstFrame = nullptr) {
     engine::SdlOptions options;
     options.width = c.width;
     options.height = c.height;
@@ -269,6 +273,15 @@ int RunWindow(engine::App& app, const CommandLine& c) {
     if (!window) return 1;
     StartScene(app, *window, c);
     if (!c.scriptFile.empty()) return RunScript(app, *window, c);
+    if (checkAfterFirstFrame) {
+        if (window->Pump(app)) {
+            app.Frame(window->NextStep(app));
+            window->Present(app);
+        }
+        if (!CheckResources(*checkAfterFirstFrame)) {
+            throw std::runtime_error("stopped: the game's files named above are broken");
+        }
+    }
     RunFrameLoop(app, *window);
     return 0;
 }
@@ -349,7 +362,13 @@ int RunProgram(const CommandLine& c) {
         config.screenWidth = recorded ? recorded->width : c.width;
         config.screenHeight = recorded ? recorded->height : c.height;
         config.dataFolder = data.Path();
-        if (!CheckResources(config)) return 1;
+        const bool window = !c.printLayout && !c.headless && !c.autoplayRounds && !scripted;
+#ifdef __EMSCRIPTEN__
+        const bool checkInWindow = false;  // the page's frames start in the browser's time
+#else
+        const bool checkInWindow = window && !recording;
+#endif
+        if (!checkInWindow && !CheckResources(config)) return 1;
         config.stopOnResourceFailure = true;
         // On the heap: in a browser the frames go on after this call's stack is gone.
         const auto appOwner = std::make_unique<engine::App>(config);
@@ -363,8 +382,6 @@ int RunProgram(const CommandLine& c) {
         if (!c.traceFile.empty()) app.Extension<engine::Trace>().WriteTo(c.traceFile);
         RegisterComponents(app);
         LinkGameSubsystems(app);
-        const bool window =
-            !c.printLayout && !c.headless && !c.autoplayRounds && c.scriptFile.empty();
         OpenPlayerStore(app, data.StoreFile(), window);
         if (!recording) ApplyStoreWrites(c, app.Store());
         std::unique_ptr<engine::Recorder> recorder;
@@ -378,8 +395,9 @@ int RunProgram(const CommandLine& c) {
         try {
             const int status = recording       ? RunReplay(app, c, *recording, *recorded)
                                : c.printLayout ? PrintLayout(app, c)
-                               : c.headless || c.autoplayRounds ? RunHeadless(app, c)
-                                                                : RunWindow(app, c);
+                               : c.headless || c.autoplayRounds
+                                   ? RunHeadless(app, c)
+                                   : RunWindow(app, c, checkInWindow ? &config : nullptr);
             // However the run ended (the last frame, a script, closing the window), progress is
             // kept.
             app.Store().Flush();

@@ -71,6 +71,20 @@ TEST_F(SdlProgramTest, ScriptInTheWindowSavesScreenshotsOfWhatItShows) {
     EXPECT_FALSE(isBox(*hop, 180, 372));
 }
 
+// The window shows its first frame before the game's files are all read
+// through; one the first screen does not need still stops the launch by name.
+TEST_F(SdlProgramTest, BrokenFileTheFirstScreenDoesNotNeedStillStopsTheLaunch) {
+    const fs::path resources = dir / "resources";
+    fs::copy(TESSAROO_RESOURCE_DIR, resources, fs::copy_options::recursive);
+    // The achievements' popup, which only a tap on the home screen opens.
+    std::ofstream(resources / "Prefabs" / "AchieveView.json") << "{\"name\": \"AchieveView\", ";
+    const auto [status, output] = Run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                                      DataDir() + " --resources '" + resources.string() + "'");
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("AchieveView.json"), std::string::npos) << output;
+    EXPECT_NE(output.find("broken"), std::string::npos) << output;
+}
+
 TEST_F(SdlProgramTest, ShotsNeedAScript) {
     const auto [status, output] = Run("", "--shots '" + dir.string() + "'");
     EXPECT_EQ(status, 2) << output;
