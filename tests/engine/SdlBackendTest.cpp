@@ -171,11 +171,13 @@ TEST_F(SdlBackendTest, AMovedQuadRedrawsOnlyWhereItWasAndIsWithWhatLiesUnder) {
     EXPECT_RGB(frame, 10, 10, 0, 0, 255);   // the rest is as it was
     EXPECT_RGB(frame, 100, 75, 0, 255, 0);
 
-    // A frame that differs in its items, not their looks, is drawn whole.
+    // An item more redraws only where it is.
     Quad("New", {20, 20}, {10, 10}, {1, 1, 1, 1});
     frame = Show();
-    EXPECT_FALSE(window->LastDamage());
+    ASSERT_TRUE(window->LastDamage());
+    EXPECT_LT(window->LastDamage()->w * window->LastDamage()->h, 20 * 20);
     EXPECT_RGB(frame, 20, 80, 255, 255, 255);
+    EXPECT_RGB(frame, 140, 50, 255, 0, 0);
 }
 
 TEST_F(SdlBackendTest, AlphaBlendsAndLaterItemsDrawOnTop) {

@@ -107,3 +107,86 @@ TEST_F(SdlFrameSnapshotTest, KeepsEachTextBoxSizeAndForgetsTheNodes) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::Rect;
+
+// Items of nodes, as the renderer makes them: told apart by their node.
+struct KeyedList {
+    engine::App app{engine::AppConfig{}};
+    DrawList list;
+    std::vector<engine::Node*> nodes;
+
+    explicit KeyedList(int count) {
+        list.cameras.push_back({nullptr, {0, 0, 450, 800}, {0, 0, 0, 1}, true});
+        for (int i = 0; i < count; ++i) {
+            nodes.push_back(app.SceneRoot().AddChild("N" + std::to_string(i)));
+            DrawItem item;
+            item.transform = {20, 0, 0, 20, 50.0f * i, 100};
+            item.node = nodes.back();
+            list.items.push_back(item);
+        }
+    }
+};
+
+TEST(SdlFrameDiffTest, AnItemShownOrHiddenCostsOnlyWhereItIs) {
+    KeyedList frame(6);
+    engine::FrameSnapshot snapshot;
+    snapshot.Take(frame.list, 450, 800);
+    engine::FrameDiff diff;
+
+    DrawList hidden = frame.list;
+    hidden.items.erase(hidden.items.begin() + 2);
+    snapshot.Compare(hidden, 450, 800, diff);
+    ASSERT_FALSE(diff.whole);
+    EXPECT_EQ(diff.nextIndex, (std::vector<int>{0, 1, -1, 2, 3, 4}));
+    ASSERT_EQ(diff.damage.Rects().size(), 1u);
+    const Rect gone = diff.damage.Rects()[0];
+    EXPECT_LE(gone.x, 100);
+    EXPECT_GE(gone.x + gone.w, 120);
+    EXPECT_LT(gone.w, 30) << "only where the hidden item was";
+
+    snapshot.Take(hidden, 450, 800);
+    snapshot.Compare(frame.list, 450, 800, diff);
+    EXPECT_EQ(diff.keptIndex, (std::vector<int>{0, 1, -1, 2, 3, 4}));
+    EXPECT_EQ(diff.changed, (std::vector<std::uint8_t>{0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(diff.damage.Bounds().w, gone.w);
+}
+
+TEST(SdlFrameDiffTest, AnItemMovedLaterInDrawingOrderIsRedrawnAtItsPlace) {
+    KeyedList frame(6);
+    engine::FrameSnapshot snapshot;
+    snapshot.Take(frame.list, 450, 800);
+    DrawList reordered = frame.list;
+    std::rotate(reordered.items.begin() + 1, reordered.items.begin() + 2, reordered.items.end());
+    engine::FrameDiff diff;
+    snapshot.Compare(reordered, 450, 800, diff);
+    // Item 1 now draws last: it is gone from its old place and new at the end.
+    EXPECT_EQ(diff.nextIndex, (std::vector<int>{0, -1, 1, 2, 3, 4}));
+    EXPECT_EQ(diff.keptIndex, (std::vector<int>{0, 2, 3, 4, 5, -1}));
+    EXPECT_TRUE(diff.damage.Touches({50, 680, 20, 20}));
+    EXPECT_FALSE(diff.damage.Touches({200, 680, 20, 20}));
+}
+
+TEST(SdlDamageRegionTest, CrossingRectanglesStayApartAndNeighboursJoin) {
+    engine::DamageRegion region;
+    region.Add({0, 100, 400, 50});  // a row
+    region.Add({100, 0, 50, 400});  // a column across it
+    EXPECT_EQ(region.Rects().size(), 2u) << "their join would take the whole square";
+    region.Add({102, 2, 50, 400});  // the column a little further
+    EXPECT_EQ(region.Rects().size(), 2u);
+    region.Add({0, 0, 0, 10});  // empty
+    EXPECT_EQ(region.Rects().size(), 2u);
+    for (int i = 0; i < 20; ++i) region.Add({500.0f + 30 * i, 500, 10, 10});
+    EXPECT_LE(region.Rects().size(), engine::DamageRegion::MOST_RECTS);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(region.Touches({501.0f + 30 * i, 501, 1, 1}));
+    region.Clip(450, 800);
+    for (const Rect& r : region.Rects()) {
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.w, 450);
+        EXPECT_EQ(r.x, static_cast<int>(r.x));
+    }
+}
+
+}  // namespace

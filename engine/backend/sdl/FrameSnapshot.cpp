@@ -61,42 +61,114 @@ Rect FrameSnapshot::Bounds(const DrawItem& item, int screenHeight) {
             high - low + 2 * margin};
 }
 
+std::optional<Rect> FrameSnapshot::Damage(const DrawList& list, int width, int height) const {
+    Compare(list, width, height, _scratch);
+    if (_scratch.whole) return std::nullopt;
+    return _scratch.damage.Bounds();
+}
+
+void FrameSnapshot::KeysOf(const DrawList& list, std::vector<ItemKey>& keys) {
+    keys.resize(list.items.size());
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const Node* node = list.items[i].node;
+        std::uint32_t ordinal = static_cast<std::uint32_t>(i);  // items of no node: by place
+        if (node) ordinal = i > 0 && list.items[i - 1].node == node ? keys[i - 1].ordinal + 1 : 0;
+        keys[i] = {node, ordinal};
+    }
+}
+
 namespace {
 
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const float right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
-    return {left, top, right - left, bottom - top};
+std::size_t HashOf(const void* node, std::uint32_t ordinal) {
+    auto bits = reinterpret_cast<std::uintptr_t>(node) ^ (std::uintptr_t{ordinal} << 3);
+    bits *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(bits >> 20);
 }
 
 }  // namespace
 
-std::optional<Rect> FrameSnapshot::Damage(const DrawList& list, int width, int height) const {
-    if (!_taken || width != _width || height != _height) return std::nullopt;
-    if (list.items.size() != _list.items.size() || list.cameras.size() != _list.cameras.size()) {
-        return std::nullopt;
+int FrameSnapshot::Lookup(const ItemKey& key) const {
+    const std::size_t mask = _table.size() - 1;
+    for (std::size_t slot = HashOf(key.node, key.ordinal) & mask;; slot = (slot + 1) & mask) {
+        const int index = _table[slot];
+        if (index < 0) return -1;
+        if (_newKeys[static_cast<std::size_t>(index)] == key) return index;
     }
-    for (std::size_t i = 0; i < list.cameras.size(); ++i) {
-        if (!SameCamera(list.cameras[i], _list.cameras[i])) return std::nullopt;
+}
+
+void FrameSnapshot::Compare(const DrawList& list, int width, int height, FrameDiff& diff) const {
+    diff.damage.Clear();
+    const std::size_t count = list.items.size();
+    diff.keptIndex.assign(count, -1);
+    diff.changed.assign(count, 1);
+    diff.nextIndex.assign(_list.items.size(), -1);
+    diff.whole = !_taken || width != _width || height != _height ||
+                 list.cameras.size() != _list.cameras.size();
+    for (std::size_t i = 0; !diff.whole && i < list.cameras.size(); ++i) {
+        if (!SameCamera(list.cameras[i], _list.cameras[i])) diff.whole = true;
     }
-    Rect damage;
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-        const DrawItem& item = list.items[i];
-        const DrawItem& kept = _list.items[i];
-        if (SameItem(item, kept) &&
-            (item.kind != DrawKind::Text || BoxSizeOf(item) == _boxSizes[i])) {
-            continue;
+    if (diff.whole) return;
+
+    KeysOf(list, _newKeys);
+    if (_newKeys == _keys) {
+        for (std::size_t i = 0; i < count; ++i) {
+            diff.keptIndex[i] = static_cast<int>(i);
+            diff.nextIndex[i] = static_cast<int>(i);
         }
-        damage = Union(damage, Bounds(kept, height));
-        damage = Union(damage, Bounds(item, height));
+    } else {
+        std::size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        _table.assign(size, -1);
+        for (std::size_t i = 0; i < count; ++i) {
+            const ItemKey& key = _newKeys[i];
+            for (std::size_t slot = HashOf(key.node, key.ordinal) & (size - 1);;
+                 slot = (slot + 1) & (size - 1)) {
+                if (_table[slot] < 0) {
+                    _table[slot] = static_cast<int>(i);
+                    break;
+                }
+                if (_newKeys[static_cast<std::size_t>(_table[slot])] == key) break;
+            }
+        }
+        // Kept items matched in order; one that jumps past new items while the
+        // next kept one lands among them moved later, and counts as gone.
+        int next = 0;
+        const std::size_t keptCount = _list.items.size();
+        for (std::size_t k = 0; k < keptCount; ++k) {
+            const int j = Lookup(_keys[k]);
+            if (j < next) continue;
+            if (j > next && k + 1 < keptCount) {
+                const int after = Lookup(_keys[k + 1]);
+                if (after >= next && after < j) continue;
+            }
+            diff.keptIndex[static_cast<std::size_t>(j)] = static_cast<int>(k);
+            diff.nextIndex[k] = j;
+            next = j + 1;
+        }
     }
-    return damage;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawItem& item = list.items[i];
+        const int k = diff.keptIndex[i];
+        if (k >= 0) {
+            const DrawItem& kept = _list.items[static_cast<std::size_t>(k)];
+            if (SameItem(item, kept) &&
+                (item.kind != DrawKind::Text || BoxSizeOf(item) == _boxSizes[k])) {
+                diff.changed[i] = 0;
+                continue;
+            }
+            diff.damage.Add(Bounds(kept, height));
+        }
+        diff.damage.Add(Bounds(item, height));
+    }
+    for (std::size_t k = 0; k < _list.items.size(); ++k) {
+        if (diff.nextIndex[k] < 0) diff.damage.Add(Bounds(_list.items[k], height));
+    }
 }
 
 void FrameSnapshot::Take(const DrawList& list, int width, int height) {
     _list.cameras = list.cameras;
     _list.items = list.items;
+    KeysOf(list, _keys);
     _boxSizes.resize(_list.items.size());
     for (std::size_t i = 0; i < _list.items.size(); ++i) {
         _boxSizes[i] = BoxSizeOf(_list.items[i]);

@@ -270,8 +270,22 @@ double SdlBackend::NextStep(App&) {
 
 void SdlBackend::DropCanvas() {
     if (_canvas) SDL_DestroyTexture(_canvas);
+    if (_backdrop) SDL_DestroyTexture(_backdrop);
     _canvas = nullptr;
+    _backdrop = nullptr;
+    _backdropStale = true;
 }
+
+namespace {
+
+SDL_Texture* MakeTarget(SDL_Renderer* renderer, int width, int height) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, width, height);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return texture;
+}
+
+}  // namespace
 
 bool SdlBackend::EnsureCanvas() {
     int width = 0, height = 0;
@@ -281,45 +295,84 @@ bool SdlBackend::EnsureCanvas() {
     if (_canvas && width == _canvasWidth && height == _canvasHeight) return true;
     DropCanvas();
     if (!_canvasUsable) return false;
-    _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                width, height);
+    _canvas = MakeTarget(_renderer, width, height);
     if (!_canvas) {
         // Without render targets every frame is drawn whole, as before.
         _canvasUsable = false;
         return false;
     }
-    SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
     _canvasWidth = width;
     _canvasHeight = height;
     return false;  // a new canvas holds nothing yet: draw it whole
 }
 
+bool SdlBackend::EnsureBackdrop() {
+    if (_backdrop) return true;
+    if (!_backdropUsable || !_canvas) return false;
+    _backdrop = MakeTarget(_renderer, _canvasWidth, _canvasHeight);
+    // Without it, a changed area is drawn from the bottom up.
+    if (!_backdrop) _backdropUsable = false;
+    _backdropStale = true;
+    return false;
+}
+
 // What changed since the kept frame is drawn again into the canvas, which
-// keeps the rest, and the canvas goes to the window: during a drag that is a
-// couple of piece-sized boxes instead of every layer of the screen.
-void SdlBackend::Draw(const std::optional<Rect>& damage) {
+// keeps the rest, and the canvas goes to the window. Under the changed areas
+// the backdrop is copied, so only what moves is drawn: during a drag that is
+// the piece, its preview and the lines it lights, wherever they are.
+void SdlBackend::Draw(bool whole) {
     const bool kept = EnsureCanvas();
+    _painter->ResetCount();
+    _lastBackdropItemsPainted = 0;
+    _lastDamage.reset();
+    _lastDamageRects.clear();
+    const int width = _snapshot.Width(), height = _snapshot.Height();
     if (!_canvas) {
-        _painter->Paint(_snapshot, _snapshot.Width(), _snapshot.Height());
+        _painter->Paint(_snapshot, width, height);
+        _lastItemsPainted = _painter->Count();
         return;
     }
     SDL_SetRenderTarget(_renderer, _canvas);
-    _lastDamage.reset();
-    if (kept && damage) {
-        _lastDamage = damage;
-        const int left = std::max(0, static_cast<int>(std::floor(damage->x)));
-        const int top = std::max(0, static_cast<int>(std::floor(damage->y)));
-        const int right =
-            std::min(_canvasWidth, static_cast<int>(std::ceil(damage->x + damage->w)));
-        const int bottom =
-            std::min(_canvasHeight, static_cast<int>(std::ceil(damage->y + damage->h)));
-        if (right > left && bottom > top) {
-            const SDL_Rect area{left, top, right - left, bottom - top};
-            _painter->Paint(_snapshot, _snapshot.Width(), _snapshot.Height(), &area);
-        }
+    if (!kept || whole) {
+        _painter->Paint(_snapshot, width, height);
+        // Drawn whole without the backdrop, which may now be out of date.
+        _backdropStale = true;
     } else {
-        _painter->Paint(_snapshot, _snapshot.Width(), _snapshot.Height());
+        _area = _diff.damage;
+        _area.Clip(_canvasWidth, _canvasHeight);
+        const std::vector<Rect>& rects = _area.Rects();
+        _lastDamageRects = rects;
+        _lastDamage = _area.Bounds();
+        const std::vector<std::uint8_t>& inBackdrop = _plan.InBackdrop();
+        const bool layered = EnsureBackdrop() || _backdrop;
+        if (layered) {
+            SDL_SetRenderTarget(_renderer, _backdrop);
+            if (_backdropStale || _plan.BackdropWhole()) {
+                _painter->Paint(_snapshot, width, height, nullptr, PaintPass::Backdrop,
+                                &inBackdrop);
+                _backdropStale = false;
+            } else if (!_plan.BackdropRepair().Empty()) {
+                DamageRegion repair = _plan.BackdropRepair();
+                repair.Clip(_canvasWidth, _canvasHeight);
+                _painter->Paint(_snapshot, width, height, repair.Rects(), PaintPass::Backdrop,
+                                &inBackdrop);
+            }
+            _lastBackdropItemsPainted = _painter->Count();
+            _painter->ResetCount();
+            SDL_SetRenderTarget(_renderer, _canvas);
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            // One rectangle after the other: where two overlap, the second
+            // starts again from the backdrop rather than drawing twice.
+            for (const Rect& r : rects) {
+                const SDL_Rect area = WholePixels(r);
+                SDL_RenderCopy(_renderer, _backdrop, &area, &area);
+                _painter->Paint(_snapshot, width, height, &area, PaintPass::Over, &inBackdrop);
+            }
+        } else {
+            _painter->Paint(_snapshot, width, height, rects, PaintPass::All, nullptr);
+        }
     }
+    _lastItemsPainted = _painter->Count();
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
@@ -328,43 +381,68 @@ void SdlBackend::Draw(const std::optional<Rect>& damage) {
 void SdlBackend::Present(App& app) {
     const DrawList& list = app.LastDrawList();
     const int width = app.ScreenWidth(), height = app.ScreenHeight();
+    _plan.Tick();
     // One comparison with the kept frame says both whether to draw and where.
     const bool whole = _options.virtualClock || _redraw;
-    const std::optional<Rect> damage = whole ? std::nullopt : _snapshot.Damage(list, width, height);
-    const bool changed = whole || !damage || FrameSnapshot::Changes(*damage);
+    _snapshot.Compare(list, width, height, _diff);
+    const bool changed = whole || _diff.Changes();
     if (!_options.virtualClock) _pacer.EndFrame(changed, _inputThisFrame);
     if (!changed) return;
+    _plan.Plan(list, _snapshot.List(), height, _diff, whole);
     _snapshot.Take(list, width, height);
-    Draw(damage);
+    Draw(whole || _diff.whole);
     SDL_RenderPresent(_renderer);
     _redraw = false;
     ++_drawnFrames;
 }
 
-std::optional<PixelImage> SdlBackend::ReadFrame() {
-    if (!_snapshot.Taken()) return std::nullopt;
+std::optional<PixelImage> SdlBackend::ReadTarget(int width, int height) {
     PixelImage image;
-    if (SDL_GetRendererOutputSize(_renderer, &image.width, &image.height) != 0 || image.Empty()) {
-        return std::nullopt;
-    }
-    // The canvas holds what the window shows; without one, what was presented
-    // is gone from the back buffer and the kept frame draws it again.
-    const bool fromCanvas = _canvas && image.width == _canvasWidth && image.height == _canvasHeight;
-    if (fromCanvas) {
-        SDL_SetRenderTarget(_renderer, _canvas);
-    } else {
-        Draw(std::nullopt);
-    }
-    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                           image.rgba.data(), image.width * 4) == 0;
-    if (fromCanvas) SDL_SetRenderTarget(_renderer, nullptr);
-    if (!read) {
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             width * 4) != 0) {
         std::fprintf(stderr, "tessaroo: cannot read the window's pixels (%s)\n", SDL_GetError());
         return std::nullopt;
     }
     // A screenshot is what the eye saw: the window has no see-through parts.
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+std::optional<PixelImage> SdlBackend::ReadFrame() {
+    if (!_snapshot.Taken()) return std::nullopt;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    // The canvas holds what the window shows; without one, what was presented
+    // is gone from the back buffer and the kept frame draws it again.
+    const bool fromCanvas = _canvas && width == _canvasWidth && height == _canvasHeight;
+    if (fromCanvas) {
+        SDL_SetRenderTarget(_renderer, _canvas);
+    } else {
+        Draw(true);
+    }
+    std::optional<PixelImage> image = ReadTarget(width, height);
+    if (fromCanvas) SDL_SetRenderTarget(_renderer, nullptr);
+    return image;
+}
+
+std::optional<PixelImage> SdlBackend::ReadWholeRedraw() {
+    if (!_snapshot.Taken()) return std::nullopt;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    SDL_Texture* scratch = MakeTarget(_renderer, width, height);
+    if (!scratch) return std::nullopt;
+    SDL_SetRenderTarget(_renderer, scratch);
+    _painter->Paint(_snapshot, _snapshot.Width(), _snapshot.Height());
+    std::optional<PixelImage> image = ReadTarget(width, height);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_DestroyTexture(scratch);
     return image;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/FrameSnapshot.h"
+#include "engine/backend/sdl/LayerPlan.h"
 #include "engine/backend/sdl/PixelImage.h"
 #include "engine/backend/sdl/SdlInput.h"
 
@@ -66,6 +67,18 @@ public:
     // The area the last drawn frame was painted again in (pixels from the
     // top-left), or nothing when it was drawn whole.
     const std::optional<Rect>& LastDamage() const { return _lastDamage; }
+    // The same as the rectangles it was painted in; empty when drawn whole.
+    const std::vector<Rect>& LastDamageRects() const { return _lastDamageRects; }
+    // Items the last drawn frame drew on the canvas (over the backdrop, in
+    // the damaged rectangles; all of them when drawn whole), and into the
+    // backdrop where items settled into it or left it.
+    int LastItemsPainted() const { return _lastItemsPainted; }
+    int LastBackdropItemsPainted() const { return _lastBackdropItemsPainted; }
+    // The kept frame drawn whole from the bottom up, as a check of what the
+    // window shows; nothing before the first frame.
+    std::optional<PixelImage> ReadWholeRedraw();
+    // Items of the last drawn frame kept in the backdrop.
+    std::size_t BackdropItems() const { return _plan.BackdropItems(); }
 
     bool AudioOpen() const;
     bool Vsync() const { return _vsync; }
@@ -83,11 +96,15 @@ private:
     void BeginQuit(App& app);
     void SyncScreenSize(App& app);
     WindowMetrics Metrics() const;
-    // The kept frame, whole or (with `damage`) only where it changed.
-    void Draw(const std::optional<Rect>& damage);
+    // The kept frame, whole or only where it changed since the frame before.
+    void Draw(bool whole);
     // False when the canvas is new or missing: the frame must be drawn whole.
     bool EnsureCanvas();
+    // False when the backdrop is new or missing.
+    bool EnsureBackdrop();
     void DropCanvas();
+    // Reads the renderer's current target.
+    std::optional<PixelImage> ReadTarget(int width, int height);
     static double Now();
     // The accelerated renderer turned out to be a GL drawn on the CPU.
     bool RendersInSoftwareGl() const;
@@ -107,7 +124,17 @@ private:
     int _canvasWidth = 0;
     int _canvasHeight = 0;
     bool _canvasUsable = true;
+    // What has not changed for a while, drawn once; see LayerPlan.
+    SDL_Texture* _backdrop = nullptr;
+    bool _backdropUsable = true;
+    bool _backdropStale = true;
+    FrameDiff _diff;
+    LayerPlan _plan;
+    DamageRegion _area;  // scratch: a region in whole pixels
     std::optional<Rect> _lastDamage;
+    std::vector<Rect> _lastDamageRects;
+    int _lastItemsPainted = 0;
+    int _lastBackdropItemsPainted = 0;
     std::string _rendererName;
     std::string _videoDriver;
     bool _vsync = false;

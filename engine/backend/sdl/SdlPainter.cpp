@@ -27,6 +27,11 @@ SDL_Color VertexColor(Color c, float alpha) {
 
 }  // namespace
 
+SDL_Rect WholePixels(const Rect& r) {
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+            static_cast<int>(r.h)};
+}
+
 SdlPainter::SdlPainter(SDL_Renderer* renderer, App& app)
     : _renderer(renderer), _sprites(renderer, app), _fonts(renderer, app) {
     _vertices.reserve(RESERVED_VERTICES);
@@ -72,9 +77,35 @@ void SdlPainter::Flush() {
 void SdlPainter::Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight,
                        const SDL_Rect* damage) {
     _screenHeight = screenHeight;
+    PaintArea(frame, screenWidth, damage, PaintPass::All, nullptr);
+}
+
+void SdlPainter::Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight,
+                       const SDL_Rect* area, PaintPass pass,
+                       const std::vector<std::uint8_t>* inBackdrop) {
+    _screenHeight = screenHeight;
+    if (area && (area->w <= 0 || area->h <= 0)) return;
+    PaintArea(frame, screenWidth, area, pass, inBackdrop);
+}
+
+void SdlPainter::Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight,
+                       const std::vector<Rect>& areas, PaintPass pass,
+                       const std::vector<std::uint8_t>* inBackdrop) {
+    for (const Rect& r : areas) {
+        const SDL_Rect area = WholePixels(r);
+        Paint(frame, screenWidth, screenHeight, &area, pass, inBackdrop);
+    }
+}
+
+void SdlPainter::PaintArea(const FrameSnapshot& frame, int screenWidth, const SDL_Rect* damage,
+                           PaintPass pass, const std::vector<std::uint8_t>* inBackdrop) {
+    const int screenHeight = _screenHeight;
     _partial = damage != nullptr;
     if (damage) _damage = *damage;
     const DrawList& list = frame.List();
+    if (pass != PaintPass::All && (!inBackdrop || inBackdrop->size() != list.items.size())) {
+        pass = PaintPass::All;
+    }
     // Clearing is the one full-screen pass that costs next to nothing; when
     // the first camera clears the whole screen anyway, its colour is the clear.
     Color background{0, 0, 0, 1};
@@ -87,22 +118,32 @@ void SdlPainter::Paint(const FrameSnapshot& frame, int screenWidth, int screenHe
         }
     }
     SDL_RenderSetClipRect(_renderer, _partial ? &_damage : nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g),
-                           Channel(background.b), 255);
-    if (_partial) {
-        SDL_RenderFillRect(_renderer, &_damage);  // a clear would ignore the clip
-    } else {
-        SDL_RenderClear(_renderer);
+    if (pass != PaintPass::Over) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g),
+                               Channel(background.b), 255);
+        if (_partial) {
+            SDL_RenderFillRect(_renderer, &_damage);  // a clear would ignore the clip
+        } else {
+            SDL_RenderClear(_renderer);
+        }
     }
     std::size_t next = 0;
     for (std::size_t c = 0; c < list.cameras.size(); ++c) {
-        BeginCamera(list.cameras[c], !(c == 0 && firstClearDone));
+        // The backdrop holds the first camera's clear; a later camera's clear
+        // comes in drawing order, over what came before it.
+        const bool clear = pass == PaintPass::Over ? c > 0 : !(c == 0 && firstClearDone);
+        BeginCamera(list.cameras[c], clear);
         for (; next < list.items.size() && list.items[next].cameraIndex <= static_cast<int>(c);
              ++next) {
             const DrawItem& item = list.items[next];
             if (item.cameraIndex != static_cast<int>(c) || !_cameraVisible) continue;
+            if (pass != PaintPass::All &&
+                ((*inBackdrop)[next] != 0) != (pass == PaintPass::Backdrop)) {
+                continue;
+            }
             if (_partial && !Touches(FrameSnapshot::Bounds(item, screenHeight))) continue;
+            ++_count;
             if (item.kind == DrawKind::Text) {
                 PaintText(item, frame.BoxSize(next));
             } else {

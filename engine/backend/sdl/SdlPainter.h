@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/backend/sdl/SdlFontCache.h"
@@ -15,6 +16,14 @@ namespace engine {
 
 class App;
 class FrameSnapshot;
+
+// Which of a frame's items a paint draws: all of them, the backdrop's
+// (cleared first, camera clears included), or those over the backdrop
+// (over a copy of it; only later cameras' clears).
+enum class PaintPass { All, Backdrop, Over };
+
+// A rectangle already on whole pixels (DamageRegion::Clip) as SDL counts it.
+SDL_Rect WholePixels(const Rect& r);
 
 // Draws a kept frame with an SDL renderer: each camera's rectangle cleared
 // and clipped, then its items in order as triangles through the unit-to-screen
@@ -31,9 +40,23 @@ public:
     // over a target that still holds the frame before.
     void Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight,
                const SDL_Rect* damage = nullptr);
+    // One pass of a layered frame, everywhere or only in `area` (pixels from
+    // the top-left). `inBackdrop` says per item which layer it is in; the All
+    // pass ignores it.
+    void Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight, const SDL_Rect* area,
+               PaintPass pass, const std::vector<std::uint8_t>* inBackdrop);
+    // The same in each of `areas`, one after the other.
+    void Paint(const FrameSnapshot& frame, int screenWidth, int screenHeight,
+               const std::vector<Rect>& areas, PaintPass pass,
+               const std::vector<std::uint8_t>* inBackdrop);
     void DropTextures();
+    // Items drawn since the last reset.
+    int Count() const { return _count; }
+    void ResetCount() { _count = 0; }
 
 private:
+    void PaintArea(const FrameSnapshot& frame, int screenWidth, const SDL_Rect* damage,
+                   PaintPass pass, const std::vector<std::uint8_t>* inBackdrop);
     void BeginCamera(const DrawCamera& camera, bool clear);
     // The item's bounds meet the damage being drawn again.
     bool Touches(const Rect& bounds) const;
@@ -60,6 +83,7 @@ private:
     // SDL's own software renderer, whose triangles need cutting when large (SplitForSoftwareFill).
     bool _softwareFill = false;
     std::vector<GlyphQuad> _glyphs;
+    int _count = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/backend/sdl/LayerPlan.h"
+
+#include <algorithm>
+
+#include "engine/backend/sdl/FrameSnapshot.h"
+
+namespace engine {
+
+std::size_t LayerPlan::BackdropItems() const {
+    return static_cast<std::size_t>(std::count(_inBackdrop.begin(), _inBackdrop.end(), 1));
+}
+
+void LayerPlan::Plan(const DrawList& list, const DrawList& kept, int screenHeight,
+                     const FrameDiff& diff, bool whole) {
+    whole = whole || diff.whole;
+    const std::size_t count = list.items.size();
+    _nextChangedAt.resize(count);
+    _nextInBackdrop.resize(count);
+    _repair.Clear();
+    _over.Clear();
+    // A camera after the first that clears its rectangle would wipe the
+    // backdrop's items under it: then only the first clear is kept.
+    bool layered = true;
+    for (std::size_t c = 1; c < list.cameras.size(); ++c) {
+        if (list.cameras[c].clearsScreen) layered = false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const int k = whole ? -1 : diff.keptIndex[i];
+        const bool changed = k < 0 || diff.changed[i];
+        _nextChangedAt[i] = changed ? _frame : _changedAt[static_cast<std::size_t>(k)];
+        const bool settled = _frame - _nextChangedAt[i] >= SETTLE_FRAMES;
+        const Rect bounds = FrameSnapshot::Bounds(list.items[i], screenHeight);
+        const bool over = !layered || !settled || _over.Touches(bounds);
+        if (over) _over.Add(bounds);
+        _nextInBackdrop[i] = over ? 0 : 1;
+    }
+    _repairWhole = whole;
+    if (!whole) {
+        // What joined the backdrop, where it is now; what left it, where it was.
+        for (std::size_t i = 0; i < count; ++i) {
+            const int k = diff.keptIndex[i];
+            const bool was = k >= 0 && _inBackdrop[static_cast<std::size_t>(k)];
+            if (was != (_nextInBackdrop[i] == 1) && _nextInBackdrop[i]) {
+                _repair.Add(FrameSnapshot::Bounds(list.items[i], screenHeight));
+            }
+        }
+        for (std::size_t k = 0; k < kept.items.size() && k < _inBackdrop.size(); ++k) {
+            if (!_inBackdrop[k]) continue;
+            const int next = diff.nextIndex[k];
+            if (next < 0 || !_nextInBackdrop[static_cast<std::size_t>(next)]) {
+                _repair.Add(FrameSnapshot::Bounds(kept.items[k], screenHeight));
+            }
+        }
+    }
+    _changedAt.swap(_nextChangedAt);
+    _inBackdrop.swap(_nextInBackdrop);
+}
+
+}  // namespace engine
