@@ -126,6 +126,7 @@ int RunFrames(engine::App& app, engine::HeadlessBackend& backend, int frames) {
     std::printf("  %zu nodes, %zu draw items in the last frame, %zu tweens running\n",
                 CountNodes(app.SceneRoot()) - 1, app.LastDrawList().items.size(),
                 app.Tweens().ActiveCount());
+    std::printf("  pending: %s\n", app.DescribePending().c_str());
     PrintDemoSummary(app);
     return 0;
 }

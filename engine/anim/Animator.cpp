@@ -112,6 +112,7 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
     while (_nextEvent < clip.events.size() && clip.events[_nextEvent].time < _time - TIME_TOLERANCE)
         ++_nextEvent;
     _playing = true;
+    GetApp().RequestFrame();  // played from a callback, after this frame's Update
     ++_playSerial;
     _playFrame = GetApp().GetClock().FrameCount();
     ResolveTracks();

@@ -58,6 +58,8 @@ public:
     const std::vector<std::string>& LoadErrors() const { return _loadErrors; }
 
     void DescribeFields(FieldSet& fields) override;
+    // A playing state, looping ones included, moves on every frame.
+    bool NeedsFrames() const override { return _playing && Clip(); }
 
 protected:
     void Awake() override;

@@ -117,6 +117,13 @@ void AudioPool::Update(float deltaTime) {
     }
 }
 
+bool AudioPool::NeedsFrames() const {
+    std::lock_guard lock(_mutex);
+    if (_deviceMixing) return false;
+    return std::any_of(_sources.begin(), _sources.end(),
+                       [](const Source& s) { return s.playing && !s.loop; });
+}
+
 bool AudioPool::Advance(Source& source, double clipFrames) {
     source.position += clipFrames;
     const auto frames = static_cast<double>(source.clip->Frames());

@@ -43,6 +43,9 @@ public:
     // The frame loop's step: advances positions unless a device mixes, and
     // lets go of finished clips (so the audio thread never frees one).
     void Update(float deltaTime);
+    // Whether Update has to run on the coming frames: a sound with an end that
+    // no device plays advances on the game clock. A loop has no end to reach.
+    bool NeedsFrames() const;
 
     void SetDeviceMixing(bool deviceMixing);
     bool DeviceMixing() const;

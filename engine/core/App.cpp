@@ -1,6 +1,8 @@
 #include "engine/core/App.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 
 #include "engine/audio/AudioPool.h"
 #include "engine/core/Node.h"
@@ -75,6 +77,7 @@ void App::SetScreenSize(int width, int height) {
 void App::Frame(double deltaSeconds) {
     if (_recorder) _recorder->OnFrame(_clock.FrameCount() + 1, deltaSeconds);
     _clock.Advance(deltaSeconds);
+    _frameRequested = false;
     const float dt = _clock.DeltaTime();
     _input->Dispatch();
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) _pendingStart[i]->RunStart();
@@ -89,6 +92,9 @@ void App::Frame(double deltaSeconds) {
     _scheduler.RunDue(_clock.Time());
     _tweens->Update(dt);
     _physics->Step(dt);
+    // Asked before the destroys free any of them; what starts later in the
+    // frame is a new behaviour (its Start is pending) or asks RequestFrame.
+    _behavioursNeedFrames = AnyNeedsFrames();
     FlushDestroyed();
     _scenes->Update();
     FlushDestroyed();
@@ -101,6 +107,50 @@ void App::Frame(double deltaSeconds) {
     }
 }
 
+bool App::AnyNeedsFrames() const {
+    // Skipped when the next frame runs anyway: tweens or tasks have work on it.
+    if (_tweens->QuietFor() <= 0 || _scheduler.QuietFor(_clock.Time()) <= 0) return true;
+    for (const Behaviour* b : _frameBehaviours)
+        if (b->IsLive() && b->NeedsFrames()) return true;
+    return false;
+}
+
+double App::QuietFor() const {
+    if (_frameRequested || _behavioursNeedFrames || !_pendingStart.empty() ||
+        !_pendingDestroy.empty() || _input->HasQueued() || _scenes->IsLoading() ||
+        _physics->Moving() || _audio->NeedsFrames()) {
+        return 0;
+    }
+    return std::min(_tweens->QuietFor(), _scheduler.QuietFor(_clock.Time()));
+}
+
+std::string App::DescribePending() {
+    std::string parts;
+    auto add = [&](bool busy, std::string_view what) {
+        if (!busy) return;
+        if (!parts.empty()) parts += ", ";
+        parts += what;
+    };
+    add(_frameRequested, "a frame requested");
+    add(!_pendingStart.empty(), "behaviours to start");
+    add(!_pendingDestroy.empty() || _input->HasQueued(), "destroys or input");
+    add(_scenes->IsLoading(), "a scene loading");
+    add(_physics->Moving(), "bodies moving");
+    add(_audio->NeedsFrames(), "sounds advancing");
+    add(_tweens->QuietFor() <= 0, "tweens");
+    add(_scheduler.QuietFor(_clock.Time()) <= 0, "tasks or calls");
+    std::vector<Behaviour*> live;
+    CollectLiveBehaviours(live);
+    for (const Behaviour* b : live)
+        if (b->NeedsFrames()) add(true, "behaviour on " + b->GetNode()->Path());
+    const double quiet = QuietFor();
+    if (quiet <= 0) return "next frame (" + parts + ")";
+    if (quiet == std::numeric_limits<double>::infinity()) return "nothing";
+    char when[32];
+    std::snprintf(when, sizeof when, "in %.2f s", quiet);
+    return std::string(when) + (_tweens->QuietFor() == quiet ? " (a tween)" : " (a delayed call)");
+}
+
 void App::ReportResourceFailure(const ResourceError& error) {
     if (_config.stopOnResourceFailure && !_resourceFailure) {
         _resourceFailure = std::make_unique<ResourceError>(error);
@@ -108,6 +158,7 @@ void App::ReportResourceFailure(const ResourceError& error) {
 }
 
 void App::CollectLiveBehaviours(std::vector<Behaviour*>& out) {
+    ++_sceneWalks;
     CollectLive(*_sceneRoot, out);
     CollectLive(*_persistentRoot, out);
 }

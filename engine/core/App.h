@@ -64,6 +64,21 @@ public:
     // One frame: input, Start, Update, tasks, delayed calls, tweens, physics,
     // end-of-frame destroys, a pending scene change, audio, then the draw list.
     void Frame(double deltaSeconds);
+    // What is left to do, in seconds of game time before a frame has work: 0
+    // when the next frame must run (something moves, a task or a sound runs
+    // on the frames, a behaviour said NeedsFrames, input or a new scene
+    // waits), the time to the next delayed call or timer, or infinity when
+    // nothing is pending, so a window may sleep until an event. Walks nothing.
+    double QuietFor() const;
+    // Makes the next frame run whatever else is pending: for work that
+    // starts outside a behaviour's Update (a state played from a callback).
+    void RequestFrame() { _frameRequested = true; }
+    // What QuietFor is made of, for a person: "nothing", "in 1.25 s (...)" or
+    // "next frame (...)" naming the parts (the behaviours by node path).
+    std::string DescribePending();
+    // How often the live scene was walked for its behaviours (each frame
+    // once, each focus change once); each frame's draw list walks it too.
+    std::uint64_t SceneWalks() const { return _sceneWalks; }
     // A part that could not load a resource it needs says so here; see
     // AppConfig::stopOnResourceFailure. The first failure of a frame is kept.
     void ReportResourceFailure(const ResourceError& error);
@@ -149,6 +164,7 @@ private:
     ExtensionBase* FindExtension(const void* key) const;
 
     void CollectLive(Node& node, std::vector<Behaviour*>& out);
+    bool AnyNeedsFrames() const;
     void FlushDestroyed();
     void DestroyTree(Node& node);
 
@@ -157,6 +173,9 @@ private:
     int _screenWidth, _screenHeight;
     bool _hasFocus = true;
     bool _quitRequested = false;
+    bool _frameRequested = false;
+    bool _behavioursNeedFrames = true;  // as the last frame left them; unknown before one
+    std::uint64_t _sceneWalks = 0;
     Recorder* _recorder = nullptr;
     Clock _clock;
     Random _random;

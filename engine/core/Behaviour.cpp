@@ -118,8 +118,8 @@ bool Behaviour::IsInvoking(std::string_view name) const {
     return GetApp().GetScheduler().HasCall(this, name);
 }
 
-int Behaviour::StartTask(std::function<bool(float)> step) {
-    return GetApp().GetScheduler().AddTask(this, std::move(step));
+int Behaviour::StartTask(std::function<bool(float)> step, std::function<double()> quietFor) {
+    return GetApp().GetScheduler().AddTask(this, std::move(step), std::move(quietFor));
 }
 
 void Behaviour::StopTask(int taskId) {

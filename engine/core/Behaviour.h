@@ -50,9 +50,20 @@ public:
 
     // Per-frame tasks: the step runs once a frame, after Update, until it
     // returns false. Tasks stop when the behaviour is disabled or destroyed.
-    int StartTask(std::function<bool(float deltaTime)> step);
+    // A task that only waits may say how long it has nothing to do (see
+    // Scheduler::AddTask), so the window can sleep meanwhile.
+    int StartTask(std::function<bool(float deltaTime)> step,
+                  std::function<double()> quietFor = nullptr);
     void StopTask(int taskId);
     void StopAllTasks();
+
+    // Whether Update has work on the coming frames (an animation playing, a
+    // countdown running). Update runs on every frame there is, but the window
+    // sleeps while no live behaviour, tween, task or delayed call has any: a
+    // behaviour whose Update only reacts to input or to what others change
+    // needs none. One whose work starts outside its Update calls
+    // App::RequestFrame so the next frame comes.
+    virtual bool NeedsFrames() const { return false; }
 
     // Pointer handlers run only on behaviours that want them.
     virtual bool WantsPointer() const { return false; }

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Behaviour.h"
 
@@ -53,9 +54,10 @@ void Scheduler::RunDue(double now) {
     }
 }
 
-int Scheduler::AddTask(Behaviour* owner, std::function<bool(float)> step) {
+int Scheduler::AddTask(Behaviour* owner, std::function<bool(float)> step,
+                       std::function<double()> quietFor) {
     const int id = _nextTaskId++;
-    _tasks.push_back({owner, id, std::move(step), true});
+    _tasks.push_back({owner, id, std::move(step), std::move(quietFor), true});
     return id;
 }
 
@@ -86,6 +88,17 @@ void Scheduler::RunTasks(float deltaTime) {
 std::size_t Scheduler::RunningTasks() const {
     return static_cast<std::size_t>(
         std::count_if(_tasks.begin(), _tasks.end(), [](const Task& t) { return t.alive; }));
+}
+
+double Scheduler::QuietFor(double now) const {
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const Task& t : _tasks) {
+        if (!t.alive) continue;
+        if (!t.quietFor) return 0;
+        quiet = std::min(quiet, std::max(0.0, t.quietFor()));
+    }
+    for (const Call& c : _calls) quiet = std::min(quiet, std::max(0.0, c.due - now));
+    return quiet;
 }
 
 }  // namespace engine

@@ -23,13 +23,20 @@ public:
     // rounding of fixed frame steps, so a call at 1.2 s runs on the frame at 1.2 s).
     void RunDue(double now);
 
-    int AddTask(Behaviour* owner, std::function<bool(float)> step);
+    // `quietFor`, when given, answers how many seconds of game time the task
+    // has nothing to do (infinity: until a frame runs for another reason), so
+    // a window may sleep meanwhile; without it the task needs every frame.
+    int AddTask(Behaviour* owner, std::function<bool(float)> step,
+                std::function<double()> quietFor = nullptr);
     void StopTask(const Behaviour* owner, int id);
     void StopTasks(const Behaviour* owner);
     void RunTasks(float deltaTime);
 
     std::size_t PendingCalls() const { return _calls.size(); }
     std::size_t RunningTasks() const;
+    // Seconds of game time from `now` until a call is due or a task has work:
+    // 0 when the next frame has some, infinity when nothing waits at all.
+    double QuietFor(double now) const;
 
     static constexpr double TIME_TOLERANCE = 1e-6;
 
@@ -46,6 +53,7 @@ private:
         Behaviour* owner;
         int id;
         std::function<bool(float)> step;
+        std::function<double()> quietFor;
         bool alive;
     };
 

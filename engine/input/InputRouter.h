@@ -30,6 +30,8 @@ public:
     void Focus(bool hasFocus);
 
     void Dispatch();
+    // Input given since the last Dispatch, waiting for the next frame.
+    bool HasQueued() const { return !_queue.empty(); }
 
     // The topmost raycast target under a screen point: cameras from the highest
     // depth down, nodes in reverse drawing order.

@@ -21,6 +21,11 @@ void Physics::Step(float deltaTime) {
     }
 }
 
+bool Physics::Moving() const {
+    return std::any_of(_bodies.begin(), _bodies.end(),
+                       [](const RigidBody* body) { return body->IsLive() && !body->isKinematic; });
+}
+
 bool Physics::IsRegistered(const RigidBody* body) const {
     return std::find(_bodies.begin(), _bodies.end(), body) != _bodies.end();
 }

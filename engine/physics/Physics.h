@@ -27,6 +27,8 @@ public:
     void SetGravity(Vec3 gravity) { _gravity = gravity; }
 
     std::size_t BodyCount() const { return _bodies.size(); }
+    // A live body that is not kinematic moves every frame.
+    bool Moving() const;
     bool IsRegistered(const RigidBody* body) const;
 
 private:

@@ -131,6 +131,28 @@ void Sequence::SweepBackward(double from, double to, bool fire) {
     }
 }
 
+double Sequence::QuietInPass() const {
+    // Backwards passes are rare and short: they count as animating.
+    if (Mirrored() || _direction < 0) return 0;
+    const double head = PassTime();
+    double quiet = _duration - head;  // the pass ends: a loop, OnComplete
+    for (const Entry& e : _entries) {
+        if (e.tween) {
+            if (e.tween->_killed) continue;
+            if (e.start <= head + TIME_TOLERANCE) {
+                // Under way (its own delay included) unless it has played out.
+                if (head < e.start + e.tween->Span() - TIME_TOLERANCE) return 0;
+                continue;
+            }
+        } else if (e.start <= head + TIME_TOLERANCE &&
+                   (e.firedSerial == _serial || e.start < head - TIME_TOLERANCE)) {
+            continue;  // already run this pass
+        }
+        quiet = std::min(quiet, std::max(0.0, e.start - head));
+    }
+    return std::max(0.0, quiet);
+}
+
 void Sequence::ApplyStart() {
     // Latest first, so where children share a field the earliest start wins.
     for (std::size_t i = _entries.size(); i-- > 0;) {

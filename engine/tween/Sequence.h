@@ -44,6 +44,7 @@ protected:
     void Sweep(double from, double to, bool fire) override;
     void ApplyStart() override;
     void BeginPass() override { ++_serial; }
+    double QuietInPass() const override;
     void Shift(int steps) override;
     void JumpToPassEnd() override;
     bool Involves(const Node* node) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Node.h"
@@ -137,6 +138,19 @@ void Tween::ReleaseCallbacks() {
     _onUpdate = _onComplete = _onKill = nullptr;
 }
 
+double Tween::QuietFor() const {
+    if (_killed || _nested || _complete || !_playing)
+        return std::numeric_limits<double>::infinity();
+    if (_onUpdate) return 0;
+    // Waiting out its delay shows nothing: the start values are read at its end.
+    if (!_started) return std::max(0.0, _delay - _elapsed);
+    return QuietInPass();
+}
+
+bool Tween::Mirrored() const {
+    return _loopType == LoopType::Yoyo && _pass % 2 != 0;
+}
+
 std::int64_t Tween::EffectiveLoops() const {
     if (PassDuration() <= TIME_TOLERANCE) return 1;
     if (_loops < 0) return _nested ? 1 : -1;
@@ -225,7 +239,7 @@ bool Tween::SweepPass(double to, bool fire) {
     const double d = PassDuration();
     const double from = _passTime;
     _passTime = to;
-    const bool mirrored = _loopType == LoopType::Yoyo && _pass % 2 != 0;
+    const bool mirrored = Mirrored();
     const std::uint32_t generation = _generation;
     Sweep(mirrored ? d - from : from, mirrored ? d - to : to, fire);
     return generation == _generation && !_killed;

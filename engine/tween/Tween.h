@@ -94,6 +94,11 @@ protected:
     virtual void Shift(int /*steps*/) {}
     // Restart and Incremental loops crossed backwards land on a pass's end.
     virtual void JumpToPassEnd() {}
+    // Seconds of tween time within the current pass, from the play head, before
+    // the pass next changes anything (0: it animates on the next frame).
+    virtual double QuietInPass() const { return 0; }
+    bool Mirrored() const;
+    double PassTime() const { return _passTime; }
     virtual bool TargetAlive() const;
     virtual bool Targets(const Node* node) const;
     virtual bool Involves(const Node* node) const { return Targets(node); }
@@ -122,6 +127,9 @@ private:
         Tween& _tween;
     };
 
+    // Seconds of tween time before this tween next changes anything or runs a
+    // callback: 0 on the next frame, infinity when paused or done.
+    double QuietFor() const;
     std::int64_t EffectiveLoops() const;
     double Span() const;  // delay plus every pass (an endless tween counts one)
     void Advance(double deltaTime, std::uint64_t frame);

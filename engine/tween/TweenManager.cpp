@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/App.h"
@@ -170,6 +171,17 @@ std::size_t TweenManager::ActiveCount() const {
     auto live = [](const TweenPtr& t) { return !t->_killed && !t->_nested && !t->_complete; };
     return static_cast<std::size_t>(std::count_if(_running.begin(), _running.end(), live) +
                                     std::count_if(_pending.begin(), _pending.end(), live));
+}
+
+double TweenManager::QuietFor() const {
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const TweenPtr& t : _pending)
+        if (!t->_killed && !t->_nested) return 0;  // starts on the next frame
+    for (const TweenPtr& t : _running) {
+        quiet = std::min(quiet, t->QuietFor());
+        if (quiet <= 0) return 0;
+    }
+    return quiet;
 }
 
 }  // namespace engine

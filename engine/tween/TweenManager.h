@@ -57,6 +57,10 @@ public:
     bool IsTweening(const Node* node) const;
     // Tweens playing or paused, not counting completed ones kept for Restart.
     std::size_t ActiveCount() const;
+    // Seconds of game time before any tween next changes something or runs a
+    // callback: 0 when one animates on the next frame (or was just made),
+    // infinity when none plays.
+    double QuietFor() const;
 
 private:
     friend class Tween;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/App.h"
 #include "engine/core/Node.h"
 
 namespace Tessaroo {
@@ -30,6 +31,7 @@ void IceBreakEffect::Awake() {
 
 void IceBreakEffect::OnEnable() {
     _time = 0.0f;
+    GetApp().RequestFrame();
     const int shown = ShownPieces();
     for (int i = 0; i < static_cast<int>(_pieces.size()); ++i) {
         _pieces[static_cast<std::size_t>(i)].node->SetActive(i < shown);

@@ -37,6 +37,8 @@ public:
     bool IsPlaying() const;
     float Elapsed() const { return _time; }
 
+    bool NeedsFrames() const override { return IsPlaying(); }
+
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -21,6 +21,7 @@ void ShakeCamera::OnEnable() {
     fps = shakeFps;
     shakeTime = setShakeTime;
     selfCamera = GetNode()->GetComponent<engine::Camera>();
+    GetApp().RequestFrame();
 }
 
 void ShakeCamera::Update(float deltaTime) {

@@ -31,6 +31,8 @@ public:
 
     void DescribeFields(engine::FieldSet& fields) override;
 
+    bool NeedsFrames() const override { return isshakeCamera && shakeTime > 0; }
+
 protected:
     void OnEnable() override;
     void Update(float deltaTime) override;

@@ -118,6 +118,7 @@ void AdOverlay::ShowRewarded(double seconds, std::function<void()> onRewarded,
     _counting = true;
     _length = seconds;
     _remaining = seconds;
+    GetApp().RequestFrame();
     Open("REWARDED VIDEO", true);
     ShowRemaining();
 }

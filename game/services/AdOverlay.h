@@ -45,6 +45,9 @@ public:
     engine::Node* CloseButton() const { return _close; }
     engine::Text* CountdownText() const { return _countdown; }
 
+    // The rewarded video counts down on the frames, then its closing delay.
+    bool NeedsFrames() const override { return _showing && (_counting || _closeIn >= 0); }
+
 protected:
     void Awake() override;
     void Update(float deltaTime) override;

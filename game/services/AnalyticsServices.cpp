@@ -34,14 +34,22 @@ AnalyticsServices::AnalyticsServices(engine::App& app, const std::filesystem::pa
         [&trace = app.Extension<engine::Trace>()](std::string_view name, std::string_view state) {
             trace.Record("analytics", name, state);
         });
-    // Owned by no behaviour: it lives as long as these services do.
+    // Owned by no behaviour: it lives as long as these services do. It has
+    // work only while the check waits out its delay or a hand-over is queued,
+    // so an idle window sleeps the rest of the time.
     std::weak_ptr<bool> alive = _alive;
-    app.GetScheduler().AddTask(nullptr, [this, alive](float) {
-        if (alive.expired()) return false;
-        _check.Tick();
-        Pump();
-        return true;
-    });
+    app.GetScheduler().AddTask(
+        nullptr,
+        [this, alive](float) {
+            if (alive.expired()) return false;
+            _check.Tick();
+            Pump();
+            return true;
+        },
+        [this, alive] {
+            if (alive.expired()) return 0.0;  // the next step ends the task
+            return _mainThread.Empty() ? _check.QuietFor() : 0.0;
+        });
 }
 
 AnalyticsServices::~AnalyticsServices() = default;

@@ -1,5 +1,7 @@
 #include "game/services/SimulatedDependencyCheck.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -35,6 +37,11 @@ void SimulatedDependencyCheck::CheckAndFixDependenciesAsync(std::function<void(i
 
 void SimulatedDependencyCheck::Tick() {
     if (_now && _worker.joinable() && _now() - _startedAt >= _delaySeconds) Release();
+}
+
+double SimulatedDependencyCheck::QuietFor() const {
+    if (!_now || !_worker.joinable()) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, _startedAt + _delaySeconds - _now());
 }
 
 void SimulatedDependencyCheck::CompleteNow() {

@@ -27,6 +27,9 @@ public:
     void CheckAndFixDependenciesAsync(std::function<void(int status)> done) override;
     // Main thread, once a frame: completes the check once its delay has passed.
     void Tick();
+    // Seconds of game time before Tick has something to do; infinity while no
+    // check waits on the clock.
+    double QuietFor() const;
     // Completes a started check at once; returns after its completion has run.
     void CompleteNow();
 

@@ -31,6 +31,10 @@ float LoadingBar::LoadProgress() const {
     return _asyncOperation ? _asyncOperation->progress : 0;
 }
 
+bool LoadingBar::NeedsFrames() const {
+    return _asyncOperation && !_asyncOperation->isDone;
+}
+
 void LoadingBar::Update(float deltaTime) {
     if (!_asyncOperation || _asyncOperation->isDone) return;
     if (!_asyncOperation->allowSceneActivation) timer += deltaTime;

@@ -30,6 +30,9 @@ public:
 
     void DescribeFields(engine::FieldSet& fields) override;
 
+    // The bar fills on the frames while the scene loads.
+    bool NeedsFrames() const override;
+
 protected:
     void Update(float deltaTime) override;
 

@@ -372,7 +372,10 @@ TEST_F(SdlBackendTest, UnchangedFramesAreNotDrawnAndTheLoopGoesIdle) {
     // The kept frame still reads back as what is on screen.
     EXPECT_RGB(*window->ReadFrame(), 50, 50, 255, 0, 0);
 
+    // Idle with nothing pending, the loop would sleep until an event; a change
+    // made outside the frames says so.
     box->color = {0, 1, 0, 1};
+    app->RequestFrame();
     ASSERT_TRUE(window->Pump(*app));
     app->Frame(window->NextStep(*app));
     window->Present(*app);

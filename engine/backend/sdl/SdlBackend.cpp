@@ -20,6 +20,8 @@ namespace engine {
 namespace {
 
 constexpr int MINIMUM_WINDOW_SIDE = 64;
+// A timed wait this long is cut in pieces (each ends in another wait, not a frame).
+constexpr double LONGEST_TIMED_WAIT = 3600;
 
 bool DrawsOffScreen(const std::string& driver) {
     return driver == "offscreen" || driver == "dummy";
@@ -196,18 +198,18 @@ void SdlBackend::BeginQuit(App& app) {
     if (app.HasFocus()) app.Input().Focus(false);
 }
 
-void SdlBackend::Handle(App& app, const SDL_Event& event) {
+bool SdlBackend::Handle(App& app, const SDL_Event& event) {
     using Kind = InputAction::Kind;
     const InputAction action = _input.Translate(event, Metrics());
     switch (action.kind) {
         case Kind::None:
-            return;
+            return false;
         case Kind::PointerDown:
         case Kind::PointerMove:
         case Kind::PointerUp:
         case Kind::Back:
         case Kind::Focus:
-            if (_options.virtualClock) return;
+            if (_options.virtualClock) return false;
             if (action.kind == Kind::PointerDown) {
                 app.Input().PointerDown(action.pointerId, action.position);
             } else if (action.kind == Kind::PointerMove) {
@@ -220,7 +222,7 @@ void SdlBackend::Handle(App& app, const SDL_Event& event) {
                 app.Input().Focus(action.hasFocus);
             }
             _inputThisFrame = true;
-            return;
+            return true;
         case Kind::Resize:
             SyncScreenSize(app);
             break;
@@ -232,10 +234,11 @@ void SdlBackend::Handle(App& app, const SDL_Event& event) {
             break;
         case Kind::Quit:
             _quitRequested = true;
-            return;
+            return true;
     }
     _redraw = true;
     _pacer.Wake();
+    return true;
 }
 
 bool SdlBackend::Pump(App& app) {
@@ -243,14 +246,8 @@ bool SdlBackend::Pump(App& app) {
     if (_quitting) return false;
     _inputThisFrame = false;
     if (!_options.virtualClock && !_options.hostPaced) {
-        const double wait = _pacer.WaitBefore(Now());
-        const int milliseconds = static_cast<int>(wait * 1000);
-        if (_pacer.Idle() && wait > 0) {
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, std::max(1, milliseconds))) Handle(app, event);
-        } else if (milliseconds > 0) {
-            SDL_Delay(static_cast<Uint32>(milliseconds));
-        }
+        _pacer.Plan(app.QuietFor());
+        WaitForFrame(app);
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(app, event);
@@ -259,9 +256,41 @@ bool SdlBackend::Pump(App& app) {
     return true;
 }
 
-bool SdlBackend::FrameDue() const {
+void SdlBackend::WaitForFrame(App& app) {
+    if (!_pacer.Idle()) {
+        const double wait = _pacer.WaitBefore(Now());
+        if (wait * 1000 >= 1) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        return;
+    }
+    // Asleep in the event wait until the app's next moment, or with nothing
+    // pending until an event that matters: hovering the mouse runs no frame.
+    for (;;) {
+        const double wait = _pacer.WaitBefore(Now());
+        if (wait <= 0) return;
+        SDL_Event event;
+        int got = 0;
+        if (std::isinf(wait)) {
+            got = SDL_WaitEvent(&event);
+            // A broken event queue must not turn the sleep into a spin.
+            if (!got) SDL_Delay(static_cast<Uint32>(FramePacer::MAX_STEP_SECONDS * 1000));
+        } else {
+            // Rounded up: waking a hair early would cost a frame that finds nothing due.
+            got = SDL_WaitEventTimeout(
+                &event, static_cast<int>(std::ceil(std::min(wait, LONGEST_TIMED_WAIT) * 1000)));
+        }
+        if (!got || Handle(app, event)) return;
+    }
+}
+
+bool SdlBackend::FrameDue(App& app) {
+    _pacer.Plan(app.QuietFor());
     if (!_pacer.Idle() || _quitRequested || _pacer.WaitBefore(Now()) <= 0) return true;
     return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+double SdlBackend::IdleWait(App& app) {
+    _pacer.Plan(app.QuietFor());
+    return _pacer.Idle() ? _pacer.WaitBefore(Now()) : 0;
 }
 
 double SdlBackend::NextStep(App&) {

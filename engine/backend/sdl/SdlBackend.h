@@ -38,8 +38,10 @@ struct SdlOptions {
 // device mixes the pool, and mouse, touch, keys, focus and quit requests
 // become the engine's input. A quit request (window closed, SIGTERM, SIGINT)
 // is delivered as a focus loss; the frame after that, Pump answers false.
-// Frames whose picture would not change are not drawn, and after a quiet
-// spell the loop sleeps until an event or a timer's tick.
+// Frames whose picture would not change are not drawn, and once nothing
+// moves the loop sleeps in the event wait: until the app's next delayed call
+// or timer, or with nothing pending until input, an expose, a resize or a
+// focus change.
 class SdlBackend : public Backend {
 public:
     // Opens the window (and the audio device) and sizes the app's screen to
@@ -52,8 +54,12 @@ public:
 
     bool Pump(App& app) override;
     // For a host that paces the frames: false while idle until an event
-    // arrives or the idle wake-up is due, as the desktop loop would sleep.
-    bool FrameDue() const;
+    // arrives or the app's next moment is due, as the desktop loop would sleep.
+    bool FrameDue(App& app);
+    // For a host that paces the frames: 0 while frames should come at the
+    // frame rate; otherwise the seconds until the app's next moment, infinity
+    // when nothing is pending (only an event brings the next frame).
+    double IdleWait(App& app);
     double NextStep(App& app) override;
     void Present(App& app) override;
     bool Draws() const override { return true; }
@@ -92,7 +98,9 @@ private:
     void OpenVideo();
     void OpenWindow();
     void Close();
-    void Handle(App& app, const SDL_Event& event);
+    // False for an event that means nothing to the game (hovering).
+    bool Handle(App& app, const SDL_Event& event);
+    void WaitForFrame(App& app);
     void BeginQuit(App& app);
     void SyncScreenSize(App& app);
     WindowMetrics Metrics() const;

@@ -2,10 +2,10 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
 #include "engine/scene/SceneManager.h"
@@ -30,9 +30,12 @@ void WebPage::FrameThunk(void* page) {
 }
 
 void WebPage::Frame() {
-    // While nothing moves, frames run only as often as the desktop's idle loop
-    // wakes: the timer's ticks, or an animation frame that is due.
-    if (!_onTimer && !_window.FrameDue()) return;
+    // While nothing moves, frames run only when the desktop's loop would wake:
+    // the app's next moment, or an event (page.js brings the frames back).
+    if (_pace != Pace::Frames && !_window.FrameDue(_app)) {
+        PaceForIdle();
+        return;
+    }
     const double started = emscripten_get_now();
     if (_app.QuitRequested() || !_window.Pump(_app)) {
         Stop();
@@ -51,22 +54,28 @@ void WebPage::Frame() {
 }
 
 void WebPage::PaceForIdle() {
-    const bool idle = _window.Idle();
-    if (idle == _onTimer) return;
-    _onTimer = idle;
-    if (idle) {
-        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
-                                        static_cast<int>(FramePacer::IDLE_WAKE_SECONDS * 1000));
-    } else {
+    const double wait = _window.IdleWait(_app);
+    const Pace pace = wait <= 0 ? Pace::Frames : std::isinf(wait) ? Pace::Asleep : Pace::Timer;
+    // Rounded up: a timer a hair early finds nothing due and waits again.
+    const int milliseconds = pace == Pace::Timer ? static_cast<int>(std::ceil(wait * 1000)) : 0;
+    if (pace == _pace && milliseconds == _timerMilliseconds) return;
+    _pace = pace;
+    _timerMilliseconds = milliseconds;
+    if (pace == Pace::Frames) {
         emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    } else if (pace == Pace::Timer) {
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, milliseconds);
+    } else {
+        emscripten_pause_main_loop();
     }
 }
 
 void WebPage::Woken() {
-    if (!_onTimer) return;
-    // The timer's next tick may be most of its period away: a new loop starts
-    // on the next animation frame, and the old one ends at its tick.
-    _onTimer = false;
+    if (_pace == Pace::Frames) return;
+    // Asleep, or the timer's next tick may be far away: a new loop starts on
+    // the next animation frame, and the old one ends.
+    _pace = Pace::Frames;
+    _timerMilliseconds = 0;
     emscripten_cancel_main_loop();
     emscripten_set_main_loop_arg(&WebPage::FrameThunk, this, 0, false);
 }
@@ -99,6 +108,8 @@ void WebPage::Hidden() {
 void WebPage::Shown() {
     if (_focusTakenByHide && !_app.HasFocus()) _app.NotifyFocus(true);
     _focusTakenByHide = false;
+    // A page that slept while hidden draws again, and the focus gain may have started something.
+    Woken();
 }
 
 void WebPage::PersistIfSaved() {

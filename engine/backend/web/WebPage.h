@@ -26,7 +26,7 @@ public:
     // The page was hidden or shown again (page.js reports it).
     void Hidden();
     void Shown();
-    // Input arrived (page.js reports it): an idle page runs frames at once again.
+    // Input arrived (page.js reports it): an idle or sleeping page runs frames at once again.
     void Woken();
     App& GetApp() const { return _app; }
 
@@ -37,15 +37,18 @@ private:
     // Writes the data folder back to IndexedDB when the store saved since the last time.
     void PersistIfSaved();
     void ReportScene();
-    // While idle, frames come from a timer at the desktop's idle rate instead
-    // of every animation frame, which costs the browser a frame each time.
+    // While idle the animation frame stops, which costs the browser a frame
+    // each time: a timer brings the app's next moment, and with nothing
+    // pending the loop sleeps until page.js reports input or the page is shown.
     void PaceForIdle();
+    enum class Pace { Frames, Timer, Asleep };
 
     App& _app;
     SdlBackend& _window;
     std::uint64_t _persistedCommits = 0;
     bool _focusTakenByHide = false;
-    bool _onTimer = false;
+    Pace _pace = Pace::Frames;
+    int _timerMilliseconds = 0;
     std::string _reportedScene;
 };
 

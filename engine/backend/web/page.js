@@ -47,12 +47,14 @@ if (typeof window !== 'undefined' && typeof importScripts === 'undefined') {
   });
   window.addEventListener('pagehide', hidden);
 
-  // An idle game runs frames from a slow timer; any input brings the
-  // animation frame back before SDL hands the event to the game.
+  // An idle game runs no frames (or one at its next timer's moment); any
+  // input brings the animation frame back before SDL hands the event to the
+  // game. A release counts too: a finger held still may see the loop sleep.
   var wake = function () {
     if (Module.tessarooPage) Module._tessaroo_page_woken(Module.tessarooPage);
   };
-  ['pointerdown', 'pointermove', 'touchstart', 'touchmove', 'keydown', 'wheel', 'resize', 'focus'].forEach(function (name) {
+  ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchstart', 'touchmove', 'touchend',
+   'touchcancel', 'mousedown', 'mouseup', 'keydown', 'keyup', 'wheel', 'resize', 'focus', 'blur'].forEach(function (name) {
     window.addEventListener(name, wake, true);
   });
 
