@@ -24,6 +24,7 @@ void GuideManager::DescribeFields(engine::FieldSet& fields) {
     fields.Wire("imgArr", imgArr);
     fields.Wire("imgMask", imgMask);
     fields.Wire("goCompletePanel", goCompletePanel);
+    fields.Field("tipFingerPosition", tipFingerPosition);
     fields.Field("Guide_Tip_Str", Guide_Tip_Str);
 }
 
@@ -65,6 +66,8 @@ bool GuideManager::NextStep(float delay) {
     }
     _stepData = *step;
     CancelInvoke(SHOW_STEP);
+    // The step's drop is made: its tip gives way to the praise until the next step.
+    if (delay > 0 && goGuideTip) goGuideTip->SetActive(false);
     if (delay > 0) {
         Invoke(SHOW_STEP, delay, [this] { ShowStep(); });
     } else {
@@ -87,12 +90,19 @@ void GuideManager::ShowStep() {
             guideMask->StopFinger();
         }
     }
-    // Later steps keep the tip that is up and only change its text.
-    if (withFinger && goGuideTip) goGuideTip->SetActive(true);
     const auto tipCount = static_cast<int>(Guide_Tip_Str.size());
+    if (goGuideTip && _curStep >= FIRST_STEP && _curStep <= tipCount) {
+        PlaceTip(withFinger);
+        goGuideTip->SetActive(true);
+    }
     if (txtTip && _curStep >= FIRST_STEP && _curStep <= tipCount) {
         txtTip->text = Guide_Tip_Str[static_cast<std::size_t>(_curStep - FIRST_STEP)];
     }
+}
+
+void GuideManager::PlaceTip(bool withFinger) {
+    if (!_tipRestPosition) _tipRestPosition = goGuideTip->localPosition;
+    goGuideTip->localPosition = withFinger ? tipFingerPosition : *_tipRestPosition;
 }
 
 void GuideManager::FinishGuide() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "game/board/Coord.h"
 #include "game/tutorial/StepData.h"
 
@@ -39,6 +40,10 @@ public:
     engine::Node* imgArr = nullptr;
     engine::Node* imgMask = nullptr;
     engine::Node* goCompletePanel = nullptr;
+    // Where the tip sits while the finger shows: over the board's empty top
+    // rows, off the finger's way between the tray and the board. Later steps
+    // show it where the scene put it.
+    engine::Vec3 tipFingerPosition{0, 440, 0};
     // Tips of steps 1, 2, 3.
     std::vector<std::string> Guide_Tip_Str{
         "Place the block in the line.", "Now see how to get combo.", "Let's get a SUPREME COMBO!"};
@@ -87,7 +92,10 @@ private:
     // A script that cannot be read has no steps; the fault is written once.
     const StepData* FindStep(int step);
 
+    void PlaceTip(bool withFinger);
+
     IGuideRound* _round = nullptr;
+    std::optional<engine::Vec3> _tipRestPosition;
     int _curStep = FIRST_STEP;
     std::optional<StepData> _stepData;
     bool _reportedScriptError = false;

@@ -47,6 +47,7 @@ void GuideMask::DescribeFields(engine::FieldSet& fields) {
     fields.Field("fingerSpirte1", fingerSpirte1);
     fields.Field("fingerSpirte2", fingerSpirte2);
     fields.Wire("lightCircle", lightCircle);
+    fields.Field("dragPressOffset", dragPressOffset);
 }
 
 void GuideMask::Awake() {
@@ -106,7 +107,7 @@ void GuideMask::ResetPose() {
     engine::Node* image = imageFinger->GetNode();
     finger->localPosition = _fingerEntry;
     finger->SetActive(true);
-    image->localPosition = _imageBase;
+    image->localPosition = _poseImage;
     image->localScale = {1, 1, 1};
     SetFingerSprite(fingerSpirte1);
     HideRipple();
@@ -133,13 +134,15 @@ void GuideMask::StartFinger(int /*curStep*/) {
     engine::TweenManager& tweens = GetApp().Tweens();
     engine::Node* image = imageFinger->GetNode();
     _fingerEntry = vecStart + DRAG_ENTRY;
+    _poseImage = _imageBase + dragPressOffset;
+    _poseRipple = _lighCirclePosition + dragPressOffset;
     ResetPose();
 
     engine::SequencePtr seq = NewSequence();
     seq->Append(tweens.Move(finger, vecStart + DRAG_PICK, TO_PICK_TIME));
     AppendPress(*seq);
     seq->AppendCallback([this] {
-           lightCircle->localPosition = _lighCirclePosition;
+           lightCircle->localPosition = _poseRipple;
            lightCircle->localScale = {RIPPLE_SMALL, RIPPLE_SMALL, RIPPLE_SMALL};
            lightCircle->SetActive(true);
            lightCircle->alpha = 0;
@@ -156,12 +159,12 @@ void GuideMask::StartFinger(int /*curStep*/) {
         .AppendCallback([this] {
             lightCircle->alpha = 0;
             lightCircle->localScale = {RIPPLE_SMALL, RIPPLE_SMALL, RIPPLE_SMALL};
-            lightCircle->localPosition = _lighCirclePosition + RELEASE_RIPPLE;
+            lightCircle->localPosition = _poseRipple + RELEASE_RIPPLE;
             SetFingerSprite(fingerSpirte1);
         })
         .Append(tweens.Fade(lightCircle, RELEASE_RIPPLE_ALPHA, RELEASE_RIPPLE_TIME))
         .Join(tweens.Scale(lightCircle, 1, RELEASE_RIPPLE_TIME))
-        .Append(tweens.Move(image, _imageBase + RELEASE_NUDGE, NUDGE_TIME))
+        .Append(tweens.Move(image, _poseImage + RELEASE_NUDGE, NUDGE_TIME))
         .AppendInterval(REST_TIME)
         .AppendCallback([this] {
             lightCircle->alpha = 0;
@@ -169,7 +172,7 @@ void GuideMask::StartFinger(int /*curStep*/) {
             finger->localPosition = _fingerEntry;
         })
         // Last, so that it does not push the steps after it later.
-        .Insert(PRESS_NUDGE_AT, tweens.Move(image, _imageBase + PRESS_NUDGE, NUDGE_TIME));
+        .Insert(PRESS_NUDGE_AT, tweens.Move(image, _poseImage + PRESS_NUDGE, NUDGE_TIME));
     _fingerSeq = std::move(seq);
 }
 
@@ -180,6 +183,8 @@ void GuideMask::StartFingerPos(int /*curStep*/) {
     engine::TweenManager& tweens = GetApp().Tweens();
     engine::Node* image = imageFinger->GetNode();
     _fingerEntry = vecStart + POS_ENTRY;
+    _poseImage = _imageBase;
+    _poseRipple = _lighCirclePosition;
     ResetPose();
 
     engine::SequencePtr seq = NewSequence();
@@ -189,9 +194,9 @@ void GuideMask::StartFingerPos(int /*curStep*/) {
     seq->AppendInterval(HOLD_TIME)
         .Append(tweens.Move(finger, vecTarget + POS_PICK, DRAG_TIME))
         .Append(tweens.Scale(image, 1, UNPRESS_TIME))
-        .Append(tweens.Move(image, _imageBase + RELEASE_NUDGE, NUDGE_TIME))
+        .Append(tweens.Move(image, _poseImage + RELEASE_NUDGE, NUDGE_TIME))
         .AppendInterval(REST_TIME)
-        .Insert(PRESS_NUDGE_AT, tweens.Move(image, _imageBase + PRESS_NUDGE, NUDGE_TIME));
+        .Insert(PRESS_NUDGE_AT, tweens.Move(image, _poseImage + PRESS_NUDGE, NUDGE_TIME));
     _fingerSeq = std::move(seq);
 }
 

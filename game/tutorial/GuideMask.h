@@ -27,6 +27,9 @@ public:
     std::string fingerSpirte1 = "Sprites/finger_open";
     std::string fingerSpirte2 = "Sprites/finger_press";
     engine::Node* lightCircle = nullptr;  // the ripple, inside `finger`
+    // The drag loop's hand and ripple, moved from where the scene put them:
+    // the fingertip presses the piece's lower edge instead of covering it.
+    engine::Vec3 dragPressOffset;
 
     engine::Vec3 vecStart;
     engine::Vec3 vecTarget;
@@ -72,6 +75,8 @@ private:
     engine::Vec3 _lighCirclePosition;
     bool _layoutCaptured = false;
     engine::Vec3 _imageBase;    // the image's resting place in the finger
+    engine::Vec3 _poseImage;    // ... and the running loop's
+    engine::Vec3 _poseRipple;   // the running loop's ripple place
     engine::Vec3 _fingerEntry;  // where the finger waits before each pick-up
     engine::SequencePtr _fingerSeq;
 };

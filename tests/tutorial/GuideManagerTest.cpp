@@ -74,10 +74,13 @@ TEST_F(GuideManagerTest, StepsFollowTheChainEachLaidOutAfterItsDelay) {
         int step;
         const char* tip;
         bool finger;
+        float tipY;  // over the board's top rows while the finger shows, else in the gap
     };
+    const float restY = -241;
+    EXPECT_NEAR(Child("goGuideTip")->localPosition.y, guide->tipFingerPosition.y, 1e-3f);
     const Next chain[] = {
-        {2, "Now see how to get combo.", true},
-        {3, "Let's get a SUPREME COMBO!", false},
+        {2, "Now see how to get combo.", true, guide->tipFingerPosition.y},
+        {3, "Let's get a SUPREME COMBO!", false, restY},
     };
     for (const Next& next : chain) {
         SCOPED_TRACE(next.step);
@@ -86,14 +89,17 @@ TEST_F(GuideManagerTest, StepsFollowTheChainEachLaidOutAfterItsDelay) {
         ASSERT_TRUE(guide->NextStep(2));
         EXPECT_EQ(guide->CurStep(), next.step);
         EXPECT_EQ(guide->GetBoardInfoCur(), Script(next.step).boardInfo) << "loaded at once";
+        EXPECT_FALSE(Shown("goGuideTip")) << "the step done, its tip leaves the praise alone";
         RunFor(2 - STEP);
         EXPECT_EQ(round.layouts.size(), before) << "laid out only after the delay";
+        EXPECT_FALSE(Shown("goGuideTip"));
         Frames(1);
         ASSERT_EQ(round.layouts.size(), before + 1);
         EXPECT_NEAR(round.layouts.back().time, dropAt + 2, 1e-6);
         EXPECT_EQ(round.layouts.back().step, next.step);
         EXPECT_EQ(Tip(), next.tip);
-        EXPECT_TRUE(Shown("goGuideTip")) << "the tip stays up";
+        EXPECT_TRUE(Shown("goGuideTip")) << "the next step's tip";
+        EXPECT_NEAR(Child("goGuideTip")->localPosition.y, next.tipY, 1e-3f);
         EXPECT_EQ(mask->IsFingerPlaying(), next.finger);
         EXPECT_EQ(Shown("guideMask/finger"), next.finger);
     }

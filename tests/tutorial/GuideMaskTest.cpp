@@ -65,7 +65,8 @@ TEST_F(GuideMaskTest, TrayHeightComesFromTheTrayMarker) {
 }
 
 // Pick up at (0, -400) + (10, 75), drop at (41.5, -140.5) + (10, 50); the
-// image rests at (1, -129) inside the finger, the ripple at (-10, -60).
+// image rests at (1, -129) inside the finger and the ripple at (-10, -60),
+// both 38 lower in the drag loop (the fingertip under the piece).
 TEST_F(GuideMaskTest, DragLoopPicksPressesDragsAndLetsGoOnTime) {
     StartDrag(0, {41.5f, -140.5f, 0, 0});
     engine::Node* image = FingerImage();
@@ -115,17 +116,17 @@ TEST_F(GuideMaskTest, DragLoopNudgesTheImageAndRipplesAtPressAndRelease) {
         float rippleX, rippleY, rippleAlpha, rippleScale;
     };
     const Sample samples[] = {
-        {0.55, 1, -129, false, 0, 0, 0, 0},
+        {0.55, 1, -167, false, 0, 0, 0, 0},
         // Default ease (OutQuad) a quarter into the nudge: 0.4375 of the way.
-        {0.6, -0.3125f, -131.1875f, true, -10, -60, 0, 0.1f},
-        {0.75, -2, -134, true, -10, -60, 0.51f, 0.40586f},
-        {1.1, -2, -134, true, -10, -60, 1, 0.87344f},
-        {1.4, -2, -134, true, -10, -60, 1, 1},
-        {1.9, -2, -134, true, -10, -60, 0, 0.1f},
-        {2.8, -2, -134, true, -10, -40, 0, 0.1f},
-        {3.6, -2, -134, true, -10, -40, 0.9f, 1},
-        {3.8, 2, -124, true, -10, -40, 0.9f, 1},
-        {4.65, 1, -129, true, -10, -40, 0, 0.1f},  // the next pass, the image at rest
+        {0.6, -0.3125f, -169.1875f, true, -10, -98, 0, 0.1f},
+        {0.75, -2, -172, true, -10, -98, 0.51f, 0.40586f},
+        {1.1, -2, -172, true, -10, -98, 1, 0.87344f},
+        {1.4, -2, -172, true, -10, -98, 1, 1},
+        {1.9, -2, -172, true, -10, -98, 0, 0.1f},
+        {2.8, -2, -172, true, -10, -78, 0, 0.1f},
+        {3.6, -2, -172, true, -10, -78, 0.9f, 1},
+        {3.8, 2, -162, true, -10, -78, 0.9f, 1},
+        {4.65, 1, -167, true, -10, -78, 0, 0.1f},  // the next pass, the image at rest
     };
     for (const Sample& s : samples) {
         At(s.time);
@@ -226,7 +227,7 @@ TEST_F(GuideMaskTest, StartingAgainLeavesOneLoopOnTheNewPath) {
     StartDrag(-227, {0, 150, 0, 0});
     EXPECT_EQ(app->Tweens().ActiveCount(), 1u);
     ExpectAt(Finger(), 73, -500);
-    ExpectAt(FingerImage(), 1, -129);  // the image back where it rests
+    ExpectAt(FingerImage(), 1, -167);  // the image back where it rests in this loop
     At(0.5);
     ExpectAt(Finger(), -217, -325);
     At(2.7);
