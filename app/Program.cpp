@@ -274,14 +274,9 @@ int RunWindow(engine::App& app, const CommandLine& c,
     if (!window) return 1;
     StartScene(app, *window, c);
     if (!c.scriptFile.empty()) return RunScript(app, *window, c);
-    if (checkAfterFirstFrame) {
-        if (window->Pump(app)) {
-            app.Frame(window->NextStep(app));
-            window->Present(app);
-        }
-        if (!CheckResources(*checkAfterFirstFrame)) {
-            throw std::runtime_error("stopped: the game's files named above are broken");
-        }
+    // StartScene presented the first frame.
+    if (checkAfterFirstFrame && !CheckResources(*checkAfterFirstFrame)) {
+        throw std::runtime_error("stopped: the game's files named above are broken");
     }
     RunFrameLoop(app, *window);
     return 0;

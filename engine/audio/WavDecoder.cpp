@@ -1,10 +1,9 @@
 #include "engine/audio/WavDecoder.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
+
+#include "engine/resources/FileBytes.h"
 
 namespace engine {
 
@@ -120,15 +119,9 @@ std::shared_ptr<const AudioClip> DecodeWav(const std::vector<std::uint8_t>& byte
 }
 
 std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open (" + std::strerror(errno) + ")";
-        return nullptr;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        error = file.string() + ": cannot read";
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(file, bytes, error)) {
+        error = file.string() + ": " + error;
         return nullptr;
     }
     auto clip = DecodeWav(bytes, error);

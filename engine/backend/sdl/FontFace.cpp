@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "engine/backend/sdl/Utf8.h"
+#include "engine/resources/FileBytes.h"
 
 namespace engine {
 
@@ -33,13 +33,11 @@ int NextPowerOfTwo(int n) {
 }  // namespace
 
 std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the font file";
+    std::unique_ptr<FontFace> face(new FontFace());
+    if (!ReadFileBytes(file, face->_data, error)) {
+        error = file.string() + ": " + error;
         return nullptr;
     }
-    std::unique_ptr<FontFace> face(new FontFace());
-    face->_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     // Shorter than a font header cannot be one (and stb would read past it).
     const int offset =
         face->_data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(face->_data.data(), 0);
