@@ -82,10 +82,12 @@ struct CompletedLines {
     std::uint64_t rowHeads = 0;  // bit 8 * r: row r
     std::uint64_t colHeads = 0;  // bit c: column c
 
-    // Row heads sit one to a byte, so a multiply sums them into the top byte.
+    // Row heads sit one to a byte; the column heads are spread likewise (bit
+    // c to byte 7 - c, the partial products never meet), and one multiply
+    // sums all the bytes into the top one.
     int Count() const {
-        return static_cast<int>((rowHeads * BoardLines::COL0) >> 56) +
-               BoardLines::CellCount(colHeads);
+        const std::uint64_t spread = ((colHeads * 0x8040201008040201ULL) >> 7) & BoardLines::COL0;
+        return static_cast<int>(((rowHeads + spread) * BoardLines::COL0) >> 56);
     }
     std::uint64_t Cells() const { return BoardLines::LineCells(rowHeads, colHeads); }
 

@@ -64,15 +64,6 @@ int InPieceOrder(std::span<const Coord> cells, const CompletedLines& lines,
 
 }  // namespace
 
-BoardMask BoardMask::FromMasks(std::uint64_t occupied, std::uint64_t iceFull,
-                               std::uint64_t iceHalf) {
-    BoardMask board;
-    board._occupied = occupied;
-    board._iceFull = iceFull & occupied;
-    board._iceHalf = iceHalf & occupied & ~board._iceFull;
-    return board;
-}
-
 int BoardMask::GetIceState(Coord coords) const {
     if (!coords.OnBoard()) {
         return 0;

@@ -27,7 +27,13 @@ class BoardMask {
 public:
     BoardMask() = default;
     static BoardMask FromMasks(std::uint64_t occupied, std::uint64_t iceFull = 0,
-                               std::uint64_t iceHalf = 0);
+                               std::uint64_t iceHalf = 0) {
+        BoardMask board;
+        board._occupied = occupied;
+        board._iceFull = iceFull & occupied;
+        board._iceHalf = iceHalf & occupied & ~board._iceFull;
+        return board;
+    }
 
     std::uint64_t Occupied() const { return _occupied; }
     std::uint64_t IceFull() const { return _iceFull; }

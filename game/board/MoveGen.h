@@ -28,6 +28,24 @@ struct MoveGen {
     // visit(const NextBoard&) for each fitting head.
     template <class Visit>
     static void ForEachDrop(const BoardMask& board, const PieceShape& shape, Visit&& visit) {
+        // Most boards have no ice; they skip its three masks.
+        if ((board.IceFull() | board.IceHalf()) == 0) {
+            Drops<false>(board, shape, visit);
+        } else {
+            Drops<true>(board, shape, visit);
+        }
+    }
+
+    // All of them, in the same order.
+    static NextBoards All(const BoardMask& board, const PieceShape& shape) {
+        NextBoards boards;
+        ForEachDrop(board, shape, [&](const NextBoard& next) { boards.push_back(next); });
+        return boards;
+    }
+
+private:
+    template <bool WITH_ICE, class Visit>
+    static void Drops(const BoardMask& board, const PieceShape& shape, Visit& visit) {
         const std::uint64_t occupied = board.Occupied();
         const std::uint64_t iceFull = board.IceFull();
         const std::uint64_t iceHalf = board.IceHalf();
@@ -40,24 +58,21 @@ struct MoveGen {
         NextBoard next;
         for (std::uint64_t rest = shape.FitHeads(occupied); rest != 0; rest &= rest - 1) {
             const int head = std::countr_zero(rest);
-            const std::uint64_t after = occupied | shape.CellsAt(head);
+            const std::uint64_t after = occupied | shape.CellsAtValid(head);
             const CompletedLines lines{BoardLines::FullRowHeads(after) & ~rowsBefore,
                                        BoardLines::FullColHeads(after) & ~colsBefore};
             const std::uint64_t cleared = lines.Cells();
-            next.board = BoardMask::FromMasks(after & ~(cleared & ~ice), iceFull & ~cleared,
-                                              (iceHalf & ~cleared) | (iceFull & cleared));
+            if constexpr (WITH_ICE) {
+                next.board = BoardMask::FromMasks(after & ~(cleared & ~ice), iceFull & ~cleared,
+                                                  (iceHalf & ~cleared) | (iceFull & cleared));
+            } else {
+                next.board = BoardMask::FromMasks(after & ~cleared);
+            }
             next.head = head;
             next.lineCount = lines.Count();
             next.points = DropPoints(cellCount, next.lineCount);
             visit(static_cast<const NextBoard&>(next));
         }
-    }
-
-    // All of them, in the same order.
-    static NextBoards All(const BoardMask& board, const PieceShape& shape) {
-        NextBoards boards;
-        ForEachDrop(board, shape, [&](const NextBoard& next) { boards.push_back(next); });
-        return boards;
     }
 };
 

@@ -40,6 +40,8 @@ public:
         return (_mask << ((headIndex + _lead) & 63)) & (0 - valid);
     }
     std::uint64_t CellsAt(Coord head) const { return head.OnBoard() ? CellsAt(head.Index()) : 0; }
+    // CellsAt without the test, for a head known to be one of ValidHeads().
+    std::uint64_t CellsAtValid(int headIndex) const { return _mask << (headIndex + _lead); }
 
     // Every cell with its head on `head` lies on the board and is free. The
     // head itself is not tested separately.
