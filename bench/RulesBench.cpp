@@ -147,13 +147,14 @@ void DealMask(benchmark::State& state) {
         boards.push_back(BoardMask::FromMasks(RandomBits(random) | RandomBits(random)));
     }
     DealDraw dealer;
+    const ShapeCatalogue& catalogue = Catalogue();
     const DrawContext context{WoodConfig::GameType::Default, 1, 5000, &bands};
     std::size_t i = 0;
     long long rescues = 0;
     for (auto _ : state) {
         const BoardMask& board = boards[i++ & (CASES - 1)];
         const DealResult result = dealer.CreateMethod(random, context, 3, [&](int type) {
-            return TypeFit::CanPlace(board, Catalogue(), type);
+            return TypeFit::CanPlace(board, catalogue, type);
         });
         rescues += result.rescueSlot >= 0 ? 1 : 0;
         benchmark::DoNotOptimize(result);

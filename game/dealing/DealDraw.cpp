@@ -18,19 +18,26 @@ int DealDraw::GetMaxBlockType(int score) {
 }
 
 void DealDraw::Fill(const DrawContext& context) {
+    // The fixed lists are built once; a pool's bands come with theirs.
+    static const std::shared_ptr<const TicketSource> challenge =
+        TicketSource::Make({FROM_CHALLENGE.begin(), FROM_CHALLENGE.end()});
+    static const std::shared_ptr<const TicketSource> range = [] {
+        std::vector<int> types;
+        for (int type = 0; type < Globals::MAX_BLOCK_TYPE; ++type) {
+            types.push_back(type);
+        }
+        return TicketSource::Make(std::move(types));
+    }();
     if (context.gameType == WoodConfig::GameType::Challenge) {
-        _from.assign(FROM_CHALLENGE.begin(), FROM_CHALLENGE.end());
+        _from.Fill(challenge);
     } else if (context.diffConfigType != 0) {
-        const std::vector<int>* band =
-            context.bands != nullptr ? context.bands->FindBand(context.score) : nullptr;
-        if (band != nullptr) {
-            _from.assign(band->begin(), band->end());
+        const std::shared_ptr<const TicketSource>* band =
+            context.bands != nullptr ? context.bands->FindTickets(context.score) : nullptr;
+        if (band != nullptr && !(*band)->tickets.empty()) {
+            _from.Fill(*band);
         }
     } else {
-        const int m = GetMaxBlockType(context.score);
-        for (int type = 0; type < m; ++type) {
-            _from.push_back(type);
-        }
+        _from.Fill(range, GetMaxBlockType(context.score));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/board/Globals.h"
 #include "game/dealing/DealResult.h"
 #include "game/dealing/DrawContext.h"
+#include "game/dealing/TicketList.h"
 #include "game/util/RandomRange.h"
 
 namespace Tessaroo {
@@ -36,7 +37,7 @@ public:
 
     using ErrorLog = std::function<void(std::string_view)>;
 
-    DealDraw() { _from.reserve(128); }
+    DealDraw() = default;
 
     // Where the "empty draw list" error line goes; nowhere when unset.
     void SetErrorLog(ErrorLog log) { _errorLog = std::move(log); }
@@ -48,7 +49,7 @@ public:
     // Starts a deal: no tickets, no large piece drawn yet.
     void ResetDeal() {
         _canPlaceCount = 0;
-        _from.clear();
+        _from.Clear();
         _hasLOrN = false;
     }
 
@@ -57,12 +58,12 @@ public:
     // a deal, any other type from 12 up takes its own ticket out.
     template <RandomRange R>
     int GetRandomBlock(R& random, const DrawContext& context) {
-        if (_from.empty()) {
+        if (_from.Empty()) {
             Fill(context);
         }
         int type;
-        if (!_from.empty()) {
-            type = _from[Pick(random, _from.size())];
+        if (!_from.Empty()) {
+            type = _from.At(Pick(random, _from.Size()));
         } else {
             LogEmpty();
             type = static_cast<int>(random.Range(0, FALLBACK_TYPES));
@@ -125,32 +126,28 @@ public:
     // unless it is the last one.
     template <RandomRange R, std::predicate<int> CanPlace>
     int GetRandomBlockCanPlace(R& random, const DrawContext& context, CanPlace&& canPlace) {
-        if (_from.empty()) {
+        if (_from.Empty()) {
             FillFitting(context, canPlace);
         }
-        if (_from.empty()) {
+        if (_from.Empty()) {
             LogEmpty();
             return 0;
         }
-        const int type = _from[Pick(random, _from.size())];
-        if (_from.size() > 1) {
+        const int type = _from.At(Pick(random, _from.Size()));
+        if (_from.Size() > 1) {
             RemoveTicket(type);
         }
         return type;
     }
 
     // Empties the tickets so the next revival draw rebuilds them.
-    void ResetCanPlace() { _from.clear(); }
+    void ResetCanPlace() { _from.Clear(); }
 
     // Takes out the first ticket of `type`, if there is one.
-    void RemoveTicket(int type) {
-        auto it = std::find(_from.begin(), _from.end(), type);
-        if (it != _from.end()) {
-            _from.erase(it);
-        }
-    }
+    void RemoveTicket(int type) { _from.RemoveFirst(type); }
 
-    const std::vector<int>& From() const { return _from; }
+    // The tickets left, in order.
+    std::vector<int> From() const { return _from.ToVector(); }
     bool HasLOrN() const { return _hasLOrN; }
     int CanPlaceCount() const { return _canPlaceCount; }
 
@@ -165,27 +162,31 @@ private:
     }
 
     template <RandomRange R>
-    static std::size_t Pick(R& random, std::size_t size) {
-        const int index = static_cast<int>(random.Range(0, static_cast<int>(size)));
-        return static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(size) - 1));
+    static int Pick(R& random, int size) {
+        const int index = static_cast<int>(random.Range(0, size));
+        return std::clamp(index, 0, size - 1);
     }
 
     template <class CanPlace>
     void FillFitting(const DrawContext& context, CanPlace& canPlace) {
+        std::vector<int> fitting;
         if (context.gameType == WoodConfig::GameType::Challenge) {
             for (int type : FROM_CHALLENGE) {
                 if (canPlace(type)) {
-                    _from.push_back(type);
+                    fitting.push_back(type);
                 }
             }
-            return;
-        }
-        const int end = context.diffConfigType != 0 ? Globals::MAX_BLOCK_TYPE + 1
-                                                    : GetMaxBlockType(context.score);
-        for (int type = 0; type < end; ++type) {
-            if (canPlace(type)) {
-                _from.push_back(type);
+        } else {
+            const int end = context.diffConfigType != 0 ? Globals::MAX_BLOCK_TYPE + 1
+                                                        : GetMaxBlockType(context.score);
+            for (int type = 0; type < end; ++type) {
+                if (canPlace(type)) {
+                    fitting.push_back(type);
+                }
             }
+        }
+        if (!fitting.empty()) {
+            _from.Fill(TicketSource::Make(std::move(fitting)));
         }
     }
 
@@ -196,7 +197,7 @@ private:
         }
     }
 
-    std::vector<int> _from;
+    TicketList _from;
     bool _hasLOrN = false;
     int _canPlaceCount = 0;
     ErrorLog _errorLog;

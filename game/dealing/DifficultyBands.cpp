@@ -23,6 +23,22 @@ DifficultyBands DifficultyBands::LoadPool(const std::filesystem::path& resourceD
     return Parse(TextFile::ReadJson(path), path.string());
 }
 
+DifficultyBands::DifficultyBands(std::vector<gameBlockCreatedata> datas)
+    : _datas(std::move(datas)) {
+    for (const gameBlockCreatedata& band : _datas) {
+        _tickets.push_back(TicketSource::Make(band.blockIDs));
+    }
+}
+
+const std::shared_ptr<const TicketSource>* DifficultyBands::FindTickets(int score) const {
+    for (std::size_t i = 0; i < _datas.size(); ++i) {
+        if (_datas[i].Matches(score)) {
+            return &_tickets[i];
+        }
+    }
+    return nullptr;
+}
+
 const std::vector<int>* DifficultyBands::FindBand(int score) const {
     for (const gameBlockCreatedata& band : _datas) {
         if (band.Matches(score)) {

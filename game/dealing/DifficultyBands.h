@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "game/dealing/TicketList.h"
 #include "game/dealing/gameBlockCreatedata.h"
 
 namespace Tessaroo {
@@ -15,7 +17,7 @@ namespace Tessaroo {
 class DifficultyBands {
 public:
     DifficultyBands() = default;
-    explicit DifficultyBands(std::vector<gameBlockCreatedata> datas) : _datas(std::move(datas)) {}
+    explicit DifficultyBands(std::vector<gameBlockCreatedata> datas);
 
     // "json/ideas<pool>_gameBlockCreatedata"
     static std::string PoolResourceName(int pool);
@@ -31,6 +33,8 @@ public:
     // A fresh copy of that band's tickets (empty in a gap): the caller may
     // take tickets out without touching the pool.
     std::vector<int> getBlockListByScore(int score) const;
+    // The same band as the dealer draws from it, built once; null in a gap.
+    const std::shared_ptr<const TicketSource>* FindTickets(int score) const;
 
     // What the dealer expects of a pool and this one breaks: bands out of
     // ascending order, scores from 0 up that no band covers, empty bands,
@@ -39,6 +43,7 @@ public:
 
 private:
     std::vector<gameBlockCreatedata> _datas;
+    std::vector<std::shared_ptr<const TicketSource>> _tickets;  // one per band, shared by copies
 };
 
 }  // namespace Tessaroo

@@ -250,7 +250,8 @@ TEST(DealDraw, RevivalDrawOffersOnlyFittingTypes) {
     const DrawContext widened{WoodConfig::GameType::Default, 0, 799, nullptr};
     dealer.GetRandomBlockCanPlace(random, widened, [](int) { return true; });
     EXPECT_EQ(dealer.From().size(), 18u);
-    EXPECT_LT(*std::max_element(dealer.From().begin(), dealer.From().end()), 19);
+    const std::vector<int> left = dealer.From();
+    EXPECT_LT(*std::max_element(left.begin(), left.end()), 19);
 
     // Nothing fits: the error line and type 0.
     dealer.ResetCanPlace();
