@@ -151,9 +151,11 @@ void DealMask(benchmark::State& state) {
     const DrawContext context{WoodConfig::GameType::Default, 1, 5000, &bands};
     std::size_t i = 0;
     long long rescues = 0;
+    long long fitsAsked = 0;
     for (auto _ : state) {
         const BoardMask& board = boards[i++ & (CASES - 1)];
         const DealResult result = dealer.CreateMethod(random, context, 3, [&](int type) {
+            ++fitsAsked;
             return TypeFit::CanPlace(board, catalogue, type);
         });
         rescues += result.rescueSlot >= 0 ? 1 : 0;
@@ -161,6 +163,8 @@ void DealMask(benchmark::State& state) {
     }
     state.counters["rescue share"] =
         benchmark::Counter(static_cast<double>(rescues) / static_cast<double>(state.iterations()));
+    state.counters["fits"] = benchmark::Counter(static_cast<double>(fitsAsked) /
+                                                static_cast<double>(state.iterations()));
 }
 
 struct Position {

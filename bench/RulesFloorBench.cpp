@@ -211,6 +211,7 @@ void DealFloor(benchmark::State& state) {
     for (std::size_t i = 0; i < CASES; ++i) boards.push_back(random.Bits() | random.Bits());
     std::size_t i = 0;
     long long rescues = 0;
+    long long fitsAsked = 0;
     for (auto _ : state) {
         const std::uint64_t board = boards[i++ & (CASES - 1)];
         std::array<int, 3> types{};
@@ -218,12 +219,14 @@ void DealFloor(benchmark::State& state) {
         for (int& type : types) {
             type = random.Range(0, DEAL_TYPES);
             fitting += pieces[static_cast<std::size_t>(type)].Fits(board) != 0 ? 1 : 0;
+            ++fitsAsked;
         }
         if (fitting == 0) {
             ++rescues;
             int& type = types[static_cast<std::size_t>(random.Range(0, 3))];
             for (int attempt = 1; attempt <= 10; ++attempt) {
                 type = attempt < 10 ? random.Range(0, DEAL_TYPES) : 0;
+                ++fitsAsked;
                 if (pieces[static_cast<std::size_t>(type)].Fits(board) != 0) break;
             }
         }
@@ -231,6 +234,8 @@ void DealFloor(benchmark::State& state) {
     }
     state.counters["rescue share"] =
         benchmark::Counter(static_cast<double>(rescues) / static_cast<double>(state.iterations()));
+    state.counters["fits"] = benchmark::Counter(static_cast<double>(fitsAsked) /
+                                                static_cast<double>(state.iterations()));
 }
 
 // The greedy bot: of every drop of every waiting piece, the one that keeps
