@@ -20,6 +20,14 @@ enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial360 };
 
 enum class TextAlignment : std::uint8_t { Left, Center, Right };
 
+// A nine-slice picture's border, one width a side: its corners keep their
+// size and its edges stretch one way only, however large the rectangle.
+struct SliceBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool Any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+    friend bool operator==(const SliceBorder&, const SliceBorder&) = default;
+};
+
 // One rectangle to draw. `transform` maps the node's unit rectangle (0..1 in
 // x and y, origin at its lower-left corner) to screen pixels, y up.
 struct DrawItem {
@@ -37,6 +45,10 @@ struct DrawItem {
     bool fillClockwise = true;
     bool grey = false;
     bool preserveAspect = false;
+    // Sliced: the border in the picture's texels, and as shares of the unit
+    // rectangle (how wide it is drawn); none draws the picture stretched whole.
+    SliceBorder sliceTexels;
+    SliceBorder sliceShares;
     int cameraIndex = 0;  // into DrawList::cameras
     const Node* node = nullptr;
 };

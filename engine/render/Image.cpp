@@ -40,6 +40,22 @@ int Image::SpriteId(Renderer& renderer) const {
     return _spriteId;
 }
 
+SliceBorder Image::SliceShares(Vec2 size) const {
+    if (slice.size() != 4 || !(size.x > 0) || !(size.y > 0)) return {};
+    SliceBorder shares{slice[0] * sliceScale / size.x, slice[1] * sliceScale / size.y,
+                       slice[2] * sliceScale / size.x, slice[3] * sliceScale / size.y};
+    // Borders wider than the rectangle share it in their proportions.
+    if (const float across = shares.left + shares.right; across > 1) {
+        shares.left /= across;
+        shares.right /= across;
+    }
+    if (const float up = shares.bottom + shares.top; up > 1) {
+        shares.bottom /= up;
+        shares.top /= up;
+    }
+    return shares;
+}
+
 void Image::DescribeFields(FieldSet& fields) {
     fields.Field("sprite", sprite);
     fields.Field("color", color);
@@ -51,6 +67,15 @@ void Image::DescribeFields(FieldSet& fields) {
     fields.Field("fillOrigin", fillOrigin);
     fields.Field("fillClockwise", fillClockwise);
     fields.Field("preserveAspect", preserveAspect);
+    fields.Field("slice", slice);
+    fields.Field("sliceScale", sliceScale);
+    if (!slice.empty() && slice.size() != 4) {
+        throw std::invalid_argument("slice: expected [left, bottom, right, top] in texels");
+    }
+    for (float width : slice) {
+        if (!(width >= 0)) throw std::invalid_argument("slice: widths must be 0 or more");
+    }
+    if (!(sliceScale > 0)) throw std::invalid_argument("sliceScale: must be more than 0");
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -22,6 +23,17 @@ public:
     int fillOrigin = 0;  // see FillMethod
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // A nine-slice picture: the border's widths in the sprite's texels, [left,
+    // bottom, right, top]; empty stretches the whole picture. Each texel of the
+    // border is drawn `sliceScale` node units wide (a picture painted at 1.5
+    // times the size it is laid out at takes 2/3), so the corners look the
+    // same on every panel, and a rectangle too small for both borders shrinks
+    // them alike. A sliced image ignores fillAmount and preserveAspect.
+    std::vector<float> slice;
+    float sliceScale = 1;
+
+    // The border as drawn on a rectangle of this size, in shares of it.
+    SliceBorder SliceShares(Vec2 size) const;
 
     // The interned id of `sprite`, looked up again only when the path changes.
     int SpriteId(Renderer& renderer) const;

@@ -131,6 +131,10 @@ void Renderer::Emit(const Node& node, const Mat4& world, float alpha) {
         item.fillClockwise = image->fillClockwise;
         item.grey = image->grey;
         item.preserveAspect = image->preserveAspect;
+        if (image->slice.size() == 4) {
+            item.sliceTexels = {image->slice[0], image->slice[1], image->slice[2], image->slice[3]};
+            item.sliceShares = image->SliceShares(node.size);
+        }
         item.cameraIndex = _cameraIndex;
         item.node = &node;
         if (item.alpha > 0) _list.items.push_back(item);

@@ -303,4 +303,67 @@ TEST_F(RenderTest, ImageAndTextFieldsReadFromData) {
     EXPECT_THROW(text->DescribeFields(badAlign), std::invalid_argument);
 }
 
+// A nine-slice image carries its border to the draw list as texels and as
+// shares of its rectangle, the corners as wide on every panel it is put on.
+TEST_F(RenderTest, ASlicedImageDrawsItsBorderAtItsScaleOnAnyRectangle) {
+    AddPixelCamera(app, "Cam");
+    struct Case {
+        const char* name;
+        Vec2 size;
+        float scale;
+        engine::SliceBorder shares;
+    };
+    // A border of 20 texels left and right, 10 below and 30 above.
+    for (const Case& c : {
+             Case{"a wide panel", {200, 100}, 1, {0.1f, 0.1f, 0.1f, 0.3f}},
+             Case{"painted at twice its size", {200, 100}, 0.5f, {0.05f, 0.05f, 0.05f, 0.15f}},
+             // 40 units of border across 20: each side keeps its part of the rectangle.
+             Case{"too narrow for both sides", {20, 100}, 1, {0.5f, 0.1f, 0.5f, 0.3f}},
+             Case{"too low for both", {200, 20}, 1, {0.1f, 0.25f, 0.1f, 0.75f}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Node* n = AddRect(app.SceneRoot(), "Panel", {100, 100}, c.size);
+        auto* image = n->AddComponent<Image>();
+        image->sprite = "Sprites/panel";
+        image->slice = {20, 10, 20, 30};
+        image->sliceScale = c.scale;
+        app.Frame(STEP);
+        const DrawItem& item = app.LastDrawList().items.at(0);
+        EXPECT_EQ(item.sliceTexels, (engine::SliceBorder{20, 10, 20, 30}));
+        EXPECT_NEAR(item.sliceShares.left, c.shares.left, 1e-5);
+        EXPECT_NEAR(item.sliceShares.bottom, c.shares.bottom, 1e-5);
+        EXPECT_NEAR(item.sliceShares.right, c.shares.right, 1e-5);
+        EXPECT_NEAR(item.sliceShares.top, c.shares.top, 1e-5);
+        n->Destroy();
+        app.Frame(STEP);
+    }
+    // Not sliced: nothing to cut.
+    Node* plain = Sprite(app.SceneRoot(), "Plain");
+    (void)plain;
+    app.Frame(STEP);
+    EXPECT_FALSE(app.LastDrawList().items.at(0).sliceShares.Any());
+}
+
+TEST_F(RenderTest, SliceFieldsReadFromDataAndBadBordersAreNamed) {
+    auto* image = app.SceneRoot().AddChild("N")->AddComponent<Image>();
+    testing_support::JsonFields data(
+        nlohmann::json{{"slice", {56, 60, 56, 56}}, {"sliceScale", 0.5}});
+    image->DescribeFields(data);
+    EXPECT_EQ(image->slice, (std::vector<float>{56, 60, 56, 56}));
+    EXPECT_FLOAT_EQ(image->sliceScale, 0.5f);
+    for (const nlohmann::json& bad :
+         {nlohmann::json{{"slice", {4, 4, 4}}}, nlohmann::json{{"slice", {4, -1, 4, 4}}},
+          nlohmann::json{{"sliceScale", 0}}}) {
+        SCOPED_TRACE(bad.dump());
+        auto* fresh = app.SceneRoot().AddChild("Bad")->AddComponent<Image>();
+        testing_support::JsonFields fields(bad);
+        try {
+            fresh->DescribeFields(fields);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("slice"), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace

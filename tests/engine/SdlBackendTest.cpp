@@ -289,6 +289,40 @@ TEST_F(SdlBackendTest, ALargeSpriteShowsEachPartOfItsPictureWhereItBelongs) {
     }
 }
 
+// A nine-slice sprite keeps its corners and edges as wide as its border
+// whatever its size, where a stretched one would widen them with the rectangle.
+TEST_F(SdlBackendTest, ASlicedSpriteKeepsItsBorderAndStretchesItsMiddle) {
+    // 32 x 32: an 8-texel border, its corners blue, its edges red, its middle green.
+    PixelImage framed;
+    framed.width = framed.height = 32;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const int edges = (x < 8 || x >= 24) + (y < 8 || y >= 24);
+            const std::uint8_t c[3][4] = {{0, 255, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}};
+            framed.rgba.insert(framed.rgba.end(), c[edges], c[edges] + 4);
+        }
+    }
+    ASSERT_TRUE(engine::WritePng(resources / "Sprites" / "framed.png", framed));
+    // 160 x 80 from (20, 10) to (180, 90), the border drawn 8 pixels wide; and
+    // one drawn at twice the scale beside nothing, to the same rectangle's left edge.
+    engine::Image* panel = Quad("Panel", {100, 50}, {160, 80}, {1, 1, 1, 1}, "Sprites/framed");
+    panel->slice = {8, 8, 8, 8};
+    PixelImage frame = Show();
+    EXPECT_RGB(frame, 23, 13, 0, 0, 255);   // a corner
+    EXPECT_RGB(frame, 176, 86, 0, 0, 255);  // the opposite corner
+    EXPECT_RGB(frame, 100, 13, 255, 0, 0);  // the top edge, stretched along
+    EXPECT_RGB(frame, 23, 50, 255, 0, 0);   // the left edge
+    EXPECT_RGB(frame, 32, 50, 0, 255, 0);   // stretched whole, this would still be edge
+    EXPECT_RGB(frame, 100, 22, 0, 255, 0);
+    EXPECT_RGB(frame, 167, 77, 0, 255, 0);
+
+    panel->sliceScale = 2;  // a picture painted at half the size it is shown
+    frame = Show();
+    EXPECT_RGB(frame, 33, 23, 0, 0, 255);
+    EXPECT_RGB(frame, 100, 23, 255, 0, 0);
+    EXPECT_RGB(frame, 40, 50, 0, 255, 0);
+}
+
 TEST_F(SdlBackendTest, RotatedQuadsTurnAboutTheirPivot) {
     engine::Image* bar = Quad("Bar", {100, 50}, {80, 10}, {1, 1, 0, 1});
     bar->GetNode()->localEulerAngles.z = 90;

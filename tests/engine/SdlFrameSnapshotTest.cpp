@@ -55,6 +55,8 @@ TEST_F(SdlFrameSnapshotTest, TheSameListMatchesAndAnyVisibleChangeDoesNot) {
         {"fill method", [](DrawList& l) { l.items[0].fillMethod = engine::FillMethod::Radial360; }},
         {"fill direction", [](DrawList& l) { l.items[0].fillClockwise = false; }},
         {"aspect", [](DrawList& l) { l.items[0].preserveAspect = true; }},
+        {"sliced", [](DrawList& l) { l.items[0].sliceTexels.left = 12; }},
+        {"slice drawn wider", [](DrawList& l) { l.items[0].sliceShares.top = 0.25f; }},
         {"font size", [](DrawList& l) { l.items[1].fontSize = 37; }},
         {"alignment", [](DrawList& l) { l.items[1].alignment = engine::TextAlignment::Left; }},
         {"camera", [](DrawList& l) { l.items[1].cameraIndex = 1; }},

@@ -63,4 +63,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SpriteMeshTest,
                                          Case{1920, 640, 2},  // a background on a large screen
                                          Case{8000, 2048, 5}));
 
+// Nine cells over the unit rectangle, each reading its part of the picture;
+// a border of no width leaves its cells out.
+TEST(SpriteMeshSliced, NineCellsEachReadTheirPartOfThePicture) {
+    std::vector<MeshVertex> mesh;
+    engine::AppendSliced({0.1f, 0.2f, 0.1f, 0.2f}, {0.25f, 0.25f, 0.25f, 0.25f}, mesh);
+    ASSERT_EQ(mesh.size(), 9u * 6);
+    double area = 0;
+    const Affine2 unit;
+    for (std::size_t i = 0; i < mesh.size(); i += 3)
+        area += Area(unit, mesh[i], mesh[i + 1], mesh[i + 2]);
+    EXPECT_NEAR(area, 1, 1e-6);
+    // A cell corner inside the rectangle sits on a border and reads the picture's border.
+    const auto textureAt = [](float unitShare, float picture) {
+        if (unitShare <= 0 || unitShare >= 1) return unitShare;
+        return unitShare < 0.5f ? picture : 1 - picture;
+    };
+    for (const MeshVertex& v : mesh) {
+        EXPECT_FLOAT_EQ(v.texture.x, textureAt(v.unit.x, 0.25f));
+        EXPECT_FLOAT_EQ(1 - v.texture.y, textureAt(v.unit.y, 0.25f));
+    }
+    mesh.clear();
+    engine::AppendSliced({0.1f, 0, 0.1f, 0}, {0.25f, 0, 0.25f, 0}, mesh);
+    EXPECT_EQ(mesh.size(), 3u * 6) << "a border only left and right: three cells";
+}
+
 }  // namespace

@@ -97,7 +97,8 @@ TEST(ArtTool, EveryShippedSpriteIsWrittenAtItsSize) {
         EXPECT_TRUE(listed.contains(entry.path().filename().string()))
             << entry.path() << " has no entry in " << source;
     }
-    EXPECT_LT(total, 3u * 1024 * 1024) << "the sprites have outgrown their budget";
+    // Panels and plates are painted at 1.5 times their layout size, for large screens.
+    EXPECT_LT(total, 4u * 1024 * 1024) << "the sprites have outgrown their budget";
 }
 
 TEST(ArtTool, BadSourcesAreRefusedNamingFileAndSprite) {

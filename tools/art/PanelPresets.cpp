@@ -42,7 +42,9 @@ nlohmann::json PanelLayers(const nlohmann::json& entry, float width, float heigh
          {"fill", WoodOrColor(*wood, width, height)},
          {"bevel", Merged({{"width", 12}, {"light", 0.45}, {"dark", 0.5}}, entry, "bevel")},
          {"stroke",
-          {{"width", 2.5}, {"align", "inside"}, {"color", Param(entry, "outline", "#3a1d0ab0")}}},
+          {{"width", ReadFloat(entry, "outlineWidth", 2.5)},
+           {"align", "inside"},
+           {"color", Param(entry, "outline", "#3a1d0ab0")}}},
          {"shadow",
           {{"offset", {0, ReadFloat(entry, "drop", 4)}},
            {"blur", ReadFloat(entry, "shadowBlur", 5)},
@@ -54,7 +56,10 @@ nlohmann::json PanelLayers(const nlohmann::json& entry, float width, float heigh
                                  bodyH - 2 * frame, innerRadius)},
              {"fill", WoodOrColor(*inner, width, height)},
              {"innerShadow", CarvedShadows(ReadFloat(entry, "carve", 5))},
-             {"stroke", {{"width", 1.5}, {"align", "inside"}, {"color", "#2a120560"}}}});
+             {"stroke",
+              {{"width", ReadFloat(entry, "innerOutlineWidth", 1.5)},
+               {"align", "inside"},
+               {"color", "#2a120560"}}}});
     }
     return layers;
 }

@@ -24,7 +24,8 @@ bool SameItem(const DrawItem& p, const DrawItem& q) {
            p.color == q.color && p.alpha == q.alpha && p.fillAmount == q.fillAmount &&
            p.fillMethod == q.fillMethod && p.fillOrigin == q.fillOrigin &&
            p.fillClockwise == q.fillClockwise && p.grey == q.grey &&
-           p.preserveAspect == q.preserveAspect && p.cameraIndex == q.cameraIndex &&
+           p.preserveAspect == q.preserveAspect && p.sliceTexels == q.sliceTexels &&
+           p.sliceShares == q.sliceShares && p.cameraIndex == q.cameraIndex &&
            SameText(p.text, q.text);
 }
 

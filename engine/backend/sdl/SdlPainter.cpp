@@ -25,6 +25,20 @@ SDL_Color VertexColor(Color c, float alpha) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(alpha)};
 }
 
+// A slice border in shares of the picture, each inner edge a hair inside its
+// texel: the software renderer truncates texture coordinates to whole texels,
+// and 24 / 320 times 320 may come back as 23.99.
+SliceBorder TextureShares(const SliceBorder& texels, int width, int height) {
+    constexpr float NUDGE = 1.0f / 64;
+    // The left and top edges are read from the picture's origin, the others from its far side.
+    const auto share = [](float border, int side, float nudge) {
+        if (!(border > 0) || side <= 0) return 0.0f;
+        return std::clamp((border + nudge) / static_cast<float>(side), 0.0f, 1.0f);
+    };
+    return {share(texels.left, width, NUDGE), share(texels.bottom, height, -NUDGE),
+            share(texels.right, width, -NUDGE), share(texels.top, height, NUDGE)};
+}
+
 }  // namespace
 
 SDL_Rect WholePixels(const Rect& r) {
@@ -189,15 +203,20 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
     const SpriteTextures::Found sprite = _sprites.Get(item.spriteId, item.grey);
     const SDL_Color color = VertexColor(item.grey ? GreyColor(item.color) : item.color, item.alpha);
     Affine2 t = item.transform;
-    if (sprite.texture && item.preserveAspect) {
-        t = FitToAspect(t, static_cast<float>(sprite.width), static_cast<float>(sprite.height));
-    }
-    _unitTriangles.clear();
-    AppendFillTriangles(item.fillAmount, item.fillMethod, item.fillOrigin, item.fillClockwise,
-                        _unitTriangles);
-    if (_unitTriangles.empty()) return;
     _mesh.clear();
-    for (const Vec2& u : _unitTriangles) _mesh.push_back(PlainVertex(u));
+    if (sprite.texture && item.sliceShares.Any()) {
+        AppendSliced(item.sliceShares, TextureShares(item.sliceTexels, sprite.width, sprite.height),
+                     _mesh);
+    } else {
+        if (sprite.texture && item.preserveAspect) {
+            t = FitToAspect(t, static_cast<float>(sprite.width), static_cast<float>(sprite.height));
+        }
+        _unitTriangles.clear();
+        AppendFillTriangles(item.fillAmount, item.fillMethod, item.fillOrigin, item.fillClockwise,
+                            _unitTriangles);
+        for (const Vec2& u : _unitTriangles) _mesh.push_back(PlainVertex(u));
+    }
+    if (_mesh.empty()) return;
     if (_softwareFill && sprite.texture) {
         SplitForSoftwareFill(_mesh, t, std::max(sprite.width, sprite.height), _meshScratch);
     }

@@ -31,6 +31,25 @@ MeshVertex PlainVertex(Vec2 unit) {
     return {unit, {unit.x, 1 - unit.y}};
 }
 
+void AppendSliced(const SliceBorder& shares, const SliceBorder& texture,
+                  std::vector<MeshVertex>& out) {
+    // Unit x and y, and where the picture is read there (its y counts from the top).
+    const float xs[] = {0, shares.left, 1 - shares.right, 1};
+    const float ys[] = {0, shares.bottom, 1 - shares.top, 1};
+    const float us[] = {0, texture.left, 1 - texture.right, 1};
+    const float vs[] = {1, 1 - texture.bottom, texture.top, 0};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (!(xs[col + 1] > xs[col]) || !(ys[row + 1] > ys[row])) continue;
+            const MeshVertex lowLeft{{xs[col], ys[row]}, {us[col], vs[row]}};
+            const MeshVertex lowRight{{xs[col + 1], ys[row]}, {us[col + 1], vs[row]}};
+            const MeshVertex highRight{{xs[col + 1], ys[row + 1]}, {us[col + 1], vs[row + 1]}};
+            const MeshVertex highLeft{{xs[col], ys[row + 1]}, {us[col], vs[row + 1]}};
+            out.insert(out.end(), {lowLeft, lowRight, highRight, lowLeft, highRight, highLeft});
+        }
+    }
+}
+
 int SoftwareFillSplits(const std::vector<MeshVertex>& mesh, const Affine2& unitToScreen,
                        int texels) {
     double largest = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Affine2.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -17,6 +18,12 @@ struct MeshVertex {
 
 // The whole picture over the unit rectangle: texture and rectangle agree.
 MeshVertex PlainVertex(Vec2 unit);
+
+// A nine-slice picture over the unit rectangle: `shares` is its border as
+// drawn (shares of the rectangle), `texture` the same border in shares of the
+// picture. Cells of no size are left out.
+void AppendSliced(const SliceBorder& shares, const SliceBorder& texture,
+                  std::vector<MeshVertex>& out);
 
 // SDL's software renderer fills a textured triangle with 32-bit integers, and
 // the product of the triangle's area (in its half-pixel units) and a texel
