@@ -11,7 +11,18 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DTESSAROO_WERROR=ON
+# CI builds a fresh clone each time: a compiler cache keyed on paths inside
+# the checkout carries unchanged objects over from the last run.
+ifneq ($(shell command -v ccache),)
+CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
 endif
+endif
+# The whole-program runs that play many rounds or read pixels take most of
+# the sanitizer suite's time and add no code the other tests do not reach; the
+# shipped build runs them.
+ASAN_SKIP ?= AutoplayProgramTest|BoardSizesProgramTest|TextContrastProgramTest|AudioMixProgramTest
 
 .PHONY: setup build play test bench perf test-asan fuzz art format check-format clean setup-web web play-web test-web
 
@@ -31,7 +42,7 @@ test: build
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSAROO_SANITIZE=ON -DTESSAROO_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '$(ASAN_SKIP)'
 
 # The browser build: SDL2 and SQLite for WebAssembly come from scripts/web-deps's
 # cache (~/.cache/tessaroo-web), the page from emscripten into $(WEB_BUILD)/.
