@@ -14,7 +14,8 @@ CMAKE_FLAGS += -DTESSAROO_WERROR=ON
 # CI builds a fresh clone each time: a compiler cache keyed on paths inside
 # the checkout carries unchanged objects over from the last run.
 ifneq ($(shell command -v ccache),)
-CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+CCACHE_FLAGS := -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+CMAKE_FLAGS += $(CCACHE_FLAGS)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 endif
@@ -67,7 +68,7 @@ test-web: web
 # of outside text, each run FUZZ_SECONDS on its seed corpus in fuzz/corpus/.
 fuzz: setup
 	@scripts/setup --fuzz --quiet
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAROO_FUZZ=ON -DTESSAROO_BENCH=OFF >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAROO_FUZZ=ON -DTESSAROO_BENCH=OFF $(CCACHE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
