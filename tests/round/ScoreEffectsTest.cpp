@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Image.h"
+#include "engine/render/Text.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "game/round/ComboEffect.h"
@@ -194,10 +195,12 @@ TEST(ScoreEffectsTest, ThePraiseShowsItsPictureBurstAndPlaceByLineCount) {
         int picture;  // praise_N
         int burst;    // praise_burst_N, -1 for none
         float y;
+        const char* word;  // the one word shown on the ribbon
     };
     const Case cases[] = {
-        {1, 1, -1, 82}, {2, 2, 0, 42}, {3, 3, 1, 42}, {4, 4, 2, 42},
-        {5, 5, 3, 42},  {6, 6, 3, 42}, {8, 6, 3, 42},
+        {1, 1, -1, 82, "Nice"},      {2, 2, 0, 42, "Good!"},    {3, 3, 1, 42, "Cool!"},
+        {4, 4, 2, 42, "Excellent!"}, {5, 5, 3, 42, "Amazing!"}, {6, 6, 3, 42, "AMAZING!"},
+        {8, 6, 3, 42, "AMAZING!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -214,6 +217,18 @@ TEST(ScoreEffectsTest, ThePraiseShowsItsPictureBurstAndPlaceByLineCount) {
             EXPECT_EQ(t.praise->imgEffect->sprite,
                       "Sprites/praise_burst_" + std::to_string(c.burst));
             EXPECT_EQ(t.praise->imgEffect->GetNode()->size, (engine::Vec2{300, 300}));
+        }
+        ASSERT_EQ(t.praise->txtWords.size(), 6u);
+        for (std::size_t i = 0; i < t.praise->txtWords.size(); ++i) {
+            const engine::Text* word = t.praise->txtWords[i];
+            ASSERT_NE(word, nullptr);
+            const bool shown = static_cast<int>(i) == c.picture - 1;
+            EXPECT_EQ(word->GetNode()->ActiveInHierarchy(), shown) << "word " << i + 1;
+            if (shown) {
+                EXPECT_EQ(word->text, c.word);
+            }
+            EXPECT_TRUE(t.ScoreImage()->IsAncestorOf(word->GetNode()))
+                << "it fades with the picture";
         }
     }
 }
