@@ -116,15 +116,20 @@ std::uint64_t BoardMask::CellsMask(std::span<const Coord> cells) {
 }
 
 ClearResult BoardMask::ClearLine(std::span<const Coord> coordsList) {
-    const std::uint64_t placed = CellsMask(coordsList);
+    // Points count entries, as the loops do, should a list name a cell twice.
+    std::uint64_t placed = 0;
+    int onBoard = 0;
+    for (const Coord& cell : coordsList) {
+        if (cell.OnBoard()) {
+            placed |= 1ULL << cell.Index();
+            ++onBoard;
+        }
+    }
     const std::uint64_t ice = _iceFull | _iceHalf;
     const ClearMasks masks = ClearMask(placed);
     ClearResult result;
     result.lines = masks.lineCount;
-    // Counted by entries, as the loops do, should a list name a cell twice.
-    const auto onBoard = std::count_if(coordsList.begin(), coordsList.end(),
-                                       [](const Coord& cell) { return cell.OnBoard(); });
-    result.points = DropPoints(static_cast<int>(onBoard), masks.lineCount);
+    result.points = DropPoints(onBoard, masks.lineCount);
     result.iceHit = masks.iceHit;
     if (masks.lineCount == 0) {
         return result;
