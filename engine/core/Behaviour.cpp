@@ -12,7 +12,7 @@ App& Behaviour::GetApp() const {
 }
 
 bool Behaviour::IsLive() const {
-    return _enabled && _node && _node->ActiveInHierarchy() && !_node->IsDestroyed();
+    return _enabled && _node && _node->LiveInHierarchy();
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -125,6 +125,13 @@ bool Node::ActiveInHierarchy() const {
     return n->_worldRoot && n->_activeSelf;
 }
 
+bool Node::LiveInHierarchy() const {
+    const Node* n = this;
+    for (; n->_parent; n = n->_parent)
+        if (!n->_activeSelf || n->_destroyMarked) return false;
+    return n->_worldRoot && n->_activeSelf && !n->_destroyMarked;
+}
+
 void Node::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();
@@ -152,7 +159,21 @@ void Node::PropagateActivation(bool becameActive) {
 }
 
 Mat4 Node::LocalMatrix() const {
-    return Mat4::TRS(localPosition, localEulerAngles, localScale);
+    // Most turned nodes keep their angles; the sines are the dear part.
+    if (!(localEulerAngles == _turnedBy)) {
+        _turn = Mat4::TRS({}, localEulerAngles, {1, 1, 1});
+        _turnedBy = localEulerAngles;
+    }
+    Mat4 m = _turn;
+    for (int row = 0; row < 3; ++row) {
+        m.m[row] *= localScale.x;
+        m.m[4 + row] *= localScale.y;
+        m.m[8 + row] *= localScale.z;
+    }
+    m.m[12] = localPosition.x;
+    m.m[13] = localPosition.y;
+    m.m[14] = localPosition.z;
+    return m;
 }
 
 Mat4 Node::LocalToWorld() const {

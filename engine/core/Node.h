@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ public:
     // Activation.
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
+    // Active in the hierarchy and neither it nor one above it marked for
+    // destroy, in one walk up: what a live behaviour asks every frame.
+    bool LiveInHierarchy() const;
     void SetActive(bool active);
 
     // Transform (local, 3 floats each; rotation in degrees) and look.
@@ -104,12 +108,16 @@ public:
 
     // Deferred: the node leaves the tree at the end of the frame.
     void Destroy();
+    // This node or one above it is marked for the end-of-frame destroy.
     bool IsDestroyed() const;
+    // This node itself is marked: enough for a walk that comes down from the top.
+    bool MarkedForDestroy() const { return _destroyMarked; }
     // Expires when the node is freed: what tweens and handles hold on to.
     std::weak_ptr<void> LifeToken() const { return _life; }
 
 private:
     friend class App;
+    friend class Renderer;
 
     void PropagateActivation(bool becameActive);
     std::unique_ptr<Node> DetachFromParent();
@@ -123,6 +131,14 @@ private:
     bool _destroyMarked = false;
     bool _worldRoot = false;  // the app's scene and persistent holders
     std::shared_ptr<int> _life = std::make_shared<int>(0);
+    // Which components the renderer draws (bit i: component i is an image,
+    // or a text), told once per number of components: they are only added.
+    mutable std::uint32_t _drawnImages = 0;
+    mutable std::uint32_t _drawnTexts = 0;
+    mutable std::size_t _drawnCounted = 0;
+    // The turn of the last LocalMatrix, worked out again only when the angles change.
+    mutable Vec3 _turnedBy;
+    mutable Mat4 _turn;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
@@ -89,40 +90,69 @@ Affine2 Renderer::UnitToScreen(const Node& node, const Mat4& world, const Affine
 void Renderer::Build() {
     _list.items.clear();
     _list.cameras.clear();
+    _passCount = 0;
     for (Camera* camera : Cameras()) {
         const Rect pixels = camera->PixelRect();
         if (!camera->IsLive() || pixels.w <= 0 || pixels.h <= 0) continue;
-        _camera = camera;
-        _cameraIndex = static_cast<int>(_list.cameras.size());
-        _worldToScreen = camera->WorldToScreen();
+        if (_passes.size() <= _passCount) _passes.emplace_back();
+        Pass& pass = _passes[_passCount++];
+        pass.camera = camera;
+        pass.worldToScreen = camera->WorldToScreen();
+        pass.index = static_cast<int>(_list.cameras.size());
+        pass.items.clear();
         _list.cameras.push_back({camera, pixels, camera->clearColor, camera->clearsScreen});
-        Walk(_app.SceneRoot(), Mat4::Identity(), 1);
-        Walk(_app.PersistentRoot(), Mat4::Identity(), 1);
     }
-    _camera = nullptr;
+    if (_passCount == 0) return;
+    Walk(_app.SceneRoot(), Mat4::Identity(), 1);
+    Walk(_app.PersistentRoot(), Mat4::Identity(), 1);
+    // Cameras by depth, each drawing its items in tree order.
+    for (std::size_t p = 0; p < _passCount; ++p) {
+        _list.items.insert(_list.items.end(), _passes[p].items.begin(), _passes[p].items.end());
+    }
 }
 
 void Renderer::Walk(const Node& node, const Mat4& parentWorld, float parentAlpha) {
-    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    // The walk comes down from the top, so only the node's own mark is new here.
+    if (!node.ActiveSelf() || node.MarkedForDestroy()) return;
     const float alpha = parentAlpha * node.alpha;
     // Alpha multiplies down the tree, so nothing below a transparent node shows.
     if (!(alpha > 0)) return;
-    const Mat4 world = parentWorld * FastLocalMatrix(node);
-    if (_camera->DrawsLayer(node.layer)) Emit(node, world, alpha);
+    const Mat4 world = ChildWorld(parentWorld, node);
+    if (!node.Components().empty()) {
+        for (std::size_t p = 0; p < _passCount; ++p) {
+            if (_passes[p].camera->DrawsLayer(node.layer)) Emit(node, world, alpha, _passes[p]);
+        }
+    }
     for (std::size_t i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), world, alpha);
 }
 
-void Renderer::Emit(const Node& node, const Mat4& world, float alpha) {
+void Renderer::Emit(const Node& node, const Mat4& world, float alpha, Pass& pass) {
     const auto& components = node.Components();
-    if (components.empty()) return;
-    const Affine2 transform = UnitToScreen(node, world, _worldToScreen);
-    for (const auto& component : components) {
-        const auto* image = dynamic_cast<const Image*>(component.get());
-        if (!image || !image->Enabled()) continue;
+    if (node._drawnCounted != components.size()) {
+        // Components are only ever added: what they are is worked out once per addition.
+        node._drawnImages = node._drawnTexts = 0;
+        for (std::size_t i = 0; i < components.size() && i < 32; ++i) {
+            if (dynamic_cast<const Image*>(components[i].get())) node._drawnImages |= 1u << i;
+            if (dynamic_cast<const Text*>(components[i].get())) node._drawnTexts |= 1u << i;
+        }
+        node._drawnCounted = components.size();
+    }
+    if ((node._drawnImages | node._drawnTexts) == 0) return;
+    bool transformed = false;
+    Affine2 transform;
+    auto unitToScreen = [&] {
+        if (!transformed) transform = UnitToScreen(node, world, pass.worldToScreen);
+        transformed = true;
+        return transform;
+    };
+    // Images first, then texts: a label draws over its node's picture.
+    for (std::uint32_t bits = node._drawnImages; bits; bits &= bits - 1) {
+        const auto* image = static_cast<const Image*>(components[std::countr_zero(bits)].get());
+        if (!image->Enabled() || !(alpha * image->color.a > 0)) continue;
         DrawItem item;
         item.kind = DrawKind::Sprite;
         item.spriteId = image->SpriteId(*this);
-        item.transform = transform;
+        item.transform = unitToScreen();
         item.color = image->color;
         item.alpha = alpha * image->color.a;
         item.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
@@ -135,24 +165,24 @@ void Renderer::Emit(const Node& node, const Mat4& world, float alpha) {
             item.sliceTexels = {image->slice[0], image->slice[1], image->slice[2], image->slice[3]};
             item.sliceShares = image->SliceShares(node.size);
         }
-        item.cameraIndex = _cameraIndex;
+        item.cameraIndex = pass.index;
         item.node = &node;
-        if (item.alpha > 0) _list.items.push_back(item);
+        pass.items.push_back(item);
     }
-    for (const auto& component : components) {
-        const auto* text = dynamic_cast<const Text*>(component.get());
-        if (!text || !text->Enabled() || text->text.empty()) continue;
+    for (std::uint32_t bits = node._drawnTexts; bits; bits &= bits - 1) {
+        const auto* text = static_cast<const Text*>(components[std::countr_zero(bits)].get());
+        if (!text->Enabled() || text->text.empty() || !(alpha * text->color.a > 0)) continue;
         DrawItem item;
         item.kind = DrawKind::Text;
         item.text = &text->text;
         item.fontSize = text->fontSize;
         item.alignment = text->alignment;
-        item.transform = transform;
+        item.transform = unitToScreen();
         item.color = text->color;
         item.alpha = alpha * text->color.a;
-        item.cameraIndex = _cameraIndex;
+        item.cameraIndex = pass.index;
         item.node = &node;
-        if (item.alpha > 0) _list.items.push_back(item);
+        pass.items.push_back(item);
     }
 }
 

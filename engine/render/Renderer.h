@@ -56,8 +56,18 @@ private:
         }
     };
 
+    // A camera being drawn during Build, with the items it draws so far.
+    struct Pass {
+        const Camera* camera = nullptr;
+        Affine2 worldToScreen;
+        int index = 0;  // into DrawList::cameras
+        std::vector<DrawItem> items;
+    };
+
+    // One walk serves every camera: each node's world transform and alpha are
+    // worked out once, and its items go to each camera that draws its layer.
     void Walk(const Node& node, const Mat4& parentWorld, float parentAlpha);
-    void Emit(const Node& node, const Mat4& world, float alpha);
+    void Emit(const Node& node, const Mat4& world, float alpha, Pass& pass);
 
     App& _app;
     DrawList _list;
@@ -65,10 +75,9 @@ private:
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> _spriteIds;
     std::vector<std::string> _spritePaths;
     std::string _noSprite;
-    // The camera being drawn during Build.
-    const Camera* _camera = nullptr;
-    Affine2 _worldToScreen;
-    int _cameraIndex = 0;
+    // The cameras being drawn during Build; kept for their items' capacity.
+    std::vector<Pass> _passes;
+    std::size_t _passCount = 0;
 };
 
 }  // namespace engine

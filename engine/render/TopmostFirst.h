@@ -13,7 +13,7 @@ namespace detail {
 template <class Visit>
 Node* TopmostIn(Node& node, const Mat4& parentWorld, const Camera& camera, Visit& visit) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return nullptr;
-    const Mat4 world = parentWorld * FastLocalMatrix(node);
+    const Mat4 world = ChildWorld(parentWorld, node);
     // Children draw over their parent, later siblings over earlier ones.
     for (std::size_t i = node.ChildCount(); i-- > 0;) {
         if (Node* found = TopmostIn(*node.Child(i), world, camera, visit)) return found;

@@ -116,7 +116,18 @@ void WoodGrid::SetGray(bool gray) {
     if (mesh) mesh->grey = gray;
 }
 
+engine::Node* WoodGrid::IceRoot() const {
+    if (aniIce) return aniIce->GetNode();
+    return imgIceAll ? imgIceAll->Parent() : nullptr;
+}
+
+void WoodGrid::ShowIce(bool shown) {
+    engine::Node* ice = IceRoot();
+    if (ice && ice != GetNode() && ice->ActiveSelf() != shown) ice->SetActive(shown);
+}
+
 void WoodGrid::SetIceState(int iceState) {
+    if (iceState > 0) ShowIce(true);
     if (iIceState <= 0 && (iceState == 1 || iceState == 2) && aniIce) {
         aniIce->SetEnabled(true);
         aniIce->Play(STATE_ICE_MAKER);
@@ -151,6 +162,7 @@ void WoodGrid::BreakIce() {
     // Drawn after its neighbours, so the pieces fly over them, not under.
     GetNode()->SetAsLastSibling();
     // Switching the effects off and on again restarts them.
+    ShowIce(true);
     for (engine::Node* effect : {goIce1, goIce2}) {
         SetNodeActive(effect, false);
         SetNodeActive(effect, true);
@@ -207,6 +219,7 @@ void WoodGrid::OnDie() {
     for (engine::Node* effect : {goIce1, goIce2}) {
         if (effect && effect->ActiveSelf()) effect->SetActive(false);
     }
+    ShowIce(false);
     GetApp().Tweens().Kill(GetNode());
     if (mesh) GetApp().Tweens().Kill(mesh->GetNode());
     GetNode()->localPosition.z = 0.0f;

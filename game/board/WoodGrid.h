@@ -120,6 +120,10 @@ private:
     // moved stays half-way when the cell is reused.
     static void FinishClip(engine::Animator* animator);
     static void SetNodeActive(engine::Node* node, bool active);
+    // The ice's holder is on only while the cell has ice or its ice breaks:
+    // a plain cell's frame neither walks nor draws anything of it.
+    engine::Node* IceRoot() const;
+    void ShowIce(bool shown);
 
     engine::RigidBody* _rigidbody = nullptr;
     IceBreakEffect* _shards = nullptr;

@@ -157,6 +157,24 @@ TEST_F(WoodGridTest, IceWeakensAQuarterSecondAfterAClearAndTheCellStays) {
     }
 }
 
+TEST_F(WoodGridTest, APlainCellsIceIsOffAndComesOnWithIceUntilTheCellGoesBack) {
+    WoodGrid* grid = OnBoard();
+    Node* ice = grid->aniIce->GetNode();
+    EXPECT_FALSE(ice->ActiveInHierarchy()) << "a plain cell walks and draws nothing of its ice";
+    grid->SetIceState(2);
+    EXPECT_TRUE(ice->ActiveInHierarchy());
+    EXPECT_TRUE(grid->imgIceAll->ActiveInHierarchy());
+    Frames(30);
+    grid->SetIceState(0);
+    grid->BreakIce();  // the last of it shatters: the pieces must still fly
+    EXPECT_TRUE(grid->goIce1->ActiveInHierarchy());
+    grid->OnDie();
+    EXPECT_FALSE(ice->ActiveSelf());
+    WoodGrid* again = pool->Get();
+    while (again != grid) again = pool->Get();
+    EXPECT_FALSE(again->aniIce->GetNode()->ActiveInHierarchy());
+}
+
 TEST_F(WoodGridTest, IceArrivalPlaysOnlyWhenIceAppearsOnACellWithoutIt) {
     WoodGrid* grid = OnBoard();
     grid->SetIceStateDelay(2, 1.8f);
