@@ -317,10 +317,22 @@ void GameScene::ApplyLayout() {
     _layoutHeight = app.ScreenHeight();
     if (woodNode && !_laidOut) _woodSceneScale = woodNode->localScale;
     _laidOut = true;
-    const float tall = ScreenFit::TallScreenFactor(_layoutWidth, _layoutHeight);
+    // A wide window puts the board beside the column of the rest, grown to its height.
+    const WideLayout::Placement wide = WideLayout::For(_layoutWidth, _layoutHeight);
+    const float tall =
+        wide.wide ? wide.scale : ScreenFit::TallScreenFactor(_layoutWidth, _layoutHeight);
     const float centre = ScreenFit::CENTER_SCALE * tall;
     if (centerNode) centerNode->localScale = {centre, centre, centre};
     if (woodNode) woodNode->localScale = _woodSceneScale * tall;
+    if (centerNode && woodNode) _wideLayout.Apply(*centerNode, woodNode->Find("Holders"), wide);
+    _liftFadeTop = 0;
+    if (wide.wide && blockBoard && mainCamera) {
+        // Its bottom rows are then within reach of a finger the lift does not push off the window.
+        const engine::Node& board = *blockBoard->GetNode();
+        const engine::Vec3 top =
+            board.LocalToWorld().TransformPoint({0, board.size.y * (1 - board.pivot.y), 0});
+        _liftFadeTop = mainCamera->WorldToScreenPoint(top).y;
+    }
     if (background && mainCamera) {
         // Covers the whole view whatever its shape.
         const float ppu = mainCamera->PixelsPerUnit();
@@ -355,11 +367,14 @@ void GameScene::PlaceBoard() {
 
 void GameScene::PlaceHolders() {
     const float areaScale = woodNode ? woodNode->localScale.y : 1.0f;
+    // A wide window's board reaches its bottom edge: a smaller lift keeps the
+    // bottom rows within a finger's (or a mouse's) reach.
+    const float liftScale = _liftFadeTop > 0 ? areaScale * WideLayout::LIFT_SHARE : areaScale;
     for (std::size_t i = 0; i < blockList.size(); ++i) {
         WoodBlock* block = blockList[i];
         if (!block) continue;
         block->SetIndex(static_cast<int>(i));
-        block->AdaptPos(areaScale);
+        block->AdaptPos(liftScale);
         // A piece at rest follows its slot when the screen changes shape.
         engine::Node* piece = block->blockTransform ? block->blockTransform : block->GetNode();
         if (piece != block->GetNode() && piece->Parent() == block->touchNode &&

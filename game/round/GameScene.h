@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "game/round/IDoorRound.h"
 #include "game/round/IReviveRound.h"
 #include "game/round/IScoreRound.h"
+#include "game/round/WideLayout.h"
 #include "game/services/AnalyticsSink.h"
 #include "game/shell/ISettingsRound.h"
 #include "game/tutorial/IGuideRound.h"
@@ -177,7 +180,9 @@ public:
     void CheckShowTempBoxTip() override;
     void PreShowTempBox(int index) override;
     void FinishPreShowTempBox();
-    float GetTempBoxScreenY() const override { return TempBoxScreenPos.y; }
+    // Where a low finger starts lifting the piece less: the hold box, or in a
+    // wide window (whose board reaches the bottom) the board's top edge.
+    float GetTempBoxScreenY() const override { return std::max(TempBoxScreenPos.y, _liftFadeTop); }
     void initTempBoxData();
 
     // Door events.
@@ -328,6 +333,8 @@ private:
     DropSaveCost _dropSaveCost;
     engine::Vec3 _woodSceneScale{1, 1, 1};
     bool _laidOut = false;
+    WideLayout _wideLayout;
+    float _liftFadeTop = 0;  // screen y from the bottom; 0 in the phone's arrangement
     int _layoutWidth = 0;
     int _layoutHeight = 0;
 };

@@ -42,6 +42,7 @@ constexpr float PRESS_NUDGE_AT = TO_PICK_TIME + PRESS_STEP_TIME;
 
 void GuideMask::DescribeFields(engine::FieldSet& fields) {
     fields.Wire("transBlockPart", transBlockPart);
+    fields.Wire("transHoldPart", transHoldPart);
     fields.Wire("finger", finger);
     fields.Wire("imageFinger", imageFinger);
     fields.Field("fingerSpirte1", fingerSpirte1);
@@ -76,17 +77,28 @@ void GuideMask::UpdateRect1(const engine::Rect& rect) {
     vecTarget = {rect.x, rect.y, 0};
 }
 
+engine::Vec3 GuideMask::TrayShift() const {
+    if (!transBlockPart) return {};
+    return transBlockPart->localPosition - TRAY_MARK_HOME;
+}
+
+engine::Vec3 GuideMask::HoldShift() const {
+    if (!transHoldPart) return {};
+    return transHoldPart->localPosition - HOLD_MARK_HOME;
+}
+
 void GuideMask::UpdateRect2(const engine::Rect& rect) {
-    vecStart = {rect.x, TrayHeight(), 0};
+    vecStart = {rect.x + TrayShift().x, TrayHeight(), 0};
 }
 
 void GuideMask::UpdatePointer1(const engine::Rect& rect) {
     // The hold box sits below the tray, so the finger goes to its own height.
-    vecTarget = {rect.x, rect.y, 0};
+    const engine::Vec3 shift = HoldShift();
+    vecTarget = {rect.x + shift.x, rect.y + shift.y, 0};
 }
 
 void GuideMask::UpdatePointer2(const engine::Rect& rect) {
-    vecStart = {rect.x, TrayHeight(), 0};
+    vecStart = {rect.x + TrayShift().x, TrayHeight(), 0};
 }
 
 bool GuideMask::IsFingerPlaying() const {

@@ -22,6 +22,7 @@ class GuideMask : public engine::Behaviour {
 public:
     // Scene wiring.
     engine::Node* transBlockPart = nullptr;  // its local y is the tray's height
+    engine::Node* transHoldPart = nullptr;   // where the hold box is, as the tray's mark
     engine::Node* finger = nullptr;          // moved along the path
     engine::Image* imageFinger = nullptr;    // inside `finger`: pressed and nudged
     std::string fingerSpirte1 = "Sprites/finger_open";
@@ -55,6 +56,14 @@ public:
     bool HasFingerSequence() const { return _fingerSeq != nullptr; }
     bool IsFingerPlaying() const;
     float TrayHeight() const;
+    // How far the tray's mark stands from where the prefab put it: a wide
+    // window moves the tray and hold box away from the board, and the
+    // step data count from the phone's arrangement.
+    engine::Vec3 TrayShift() const;
+    engine::Vec3 HoldShift() const;
+    // Where the step data have the tray and the hold box: the phone's arrangement.
+    static constexpr engine::Vec3 TRAY_MARK_HOME{0, -400, 0};
+    static constexpr engine::Vec3 HOLD_MARK_HOME{250, -615, 0};
 
     void DescribeFields(engine::FieldSet& fields) override;
 

@@ -71,7 +71,14 @@ TEST_P(LayoutProgramTest, PrintsBoardTrayHoldBoxAndButtonsOnScreen) {
         EXPECT_NEAR(r.w, first.w, 0.2);
     }
     const Rect board{first.x, first.y, 8 * first.w, 8 * first.h};
-    EXPECT_NEAR(board.x + board.w / 2, width / 2.0, 1.0) << "the board is centred";
+    // A window wider than it is tall stands the board on the left, the tray beside it.
+    const bool wide = width > height;
+    if (wide) {
+        EXPECT_LT(board.x + board.w, width / 2.0) << "the board on the left";
+        EXPECT_GT(board.h, 0.7 * height) << "the board as tall as the window allows";
+    } else {
+        EXPECT_NEAR(board.x + board.w / 2, width / 2.0, 1.0) << "the board is centred";
+    }
 
     const auto& tray = layout.at("tray");
     ASSERT_EQ(tray.size(), 3u);
@@ -80,7 +87,11 @@ TEST_P(LayoutProgramTest, PrintsBoardTrayHoldBoxAndButtonsOnScreen) {
         SCOPED_TRACE("tray " + std::to_string(i));
         EXPECT_TRUE(Inside(r, width, height));
         EXPECT_FALSE(Overlap(r, board));
-        EXPECT_GT(r.y, board.y + board.h) << "below the board";
+        if (wide) {
+            EXPECT_GT(r.x, board.x + board.w) << "beside the board";
+        } else {
+            EXPECT_GT(r.y, board.y + board.h) << "below the board";
+        }
         if (i > 0) {
             EXPECT_GT(r.x, ToRect(tray[i - 1]).x) << "left to right";
         }
@@ -99,11 +110,35 @@ TEST_P(LayoutProgramTest, PrintsBoardTrayHoldBoxAndButtonsOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutProgramTest,
                          ::testing::Values(std::pair{450, 800}, std::pair{720, 1280},
                                            std::pair{1080, 2340}, std::pair{1280, 800},
-                                           std::pair{300, 900}),
+                                           std::pair{800, 500}, std::pair{300, 900}),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);
                          });
+
+TEST(LayoutProgramCellsTest, AWideWindowShowsTheRoundAtLeastAsLargeAsAPhone) {
+    // 800x500 is as tall as a 9:16 phone's width: its parts side by side read no smaller.
+    const testsupport::TempFolder folder("layout-wide");
+    const auto layoutAt = [&folder](const char* size) {
+        const testsupport::Outcome run = testsupport::Run(
+            testsupport::Command(std::string("--print-layout --set NeedGuide=0 "
+                                             "--size ") +
+                                 size + " --data-dir " + testsupport::Quoted(folder.Path() / size))
+                .StdoutOnly(),
+            folder.Path());
+        EXPECT_EQ(run.status, 0) << run.output;
+        return nlohmann::json::parse(run.output);
+    };
+    const nlohmann::json phone = layoutAt("450x800");
+    const nlohmann::json wide = layoutAt("800x500");
+    EXPECT_GE(ToRect(wide.at("cells")[0]).w, ToRect(phone.at("cells")[0]).w);
+    for (const char* name : {"btnSettings", "btnRotate", "btnShop"}) {
+        EXPECT_GE(ToRect(wide.at("buttons").at(name)).h + 0.2,
+                  ToRect(phone.at("buttons").at(name)).h)
+            << name;
+    }
+    EXPECT_GE(ToRect(wide.at("holdBox")).w + 0.2, ToRect(phone.at("holdBox")).w);
+}
 
 TEST(LayoutProgramCellsTest, ReferenceScreenCellIsTheBoardSlot) {
     // 83 reference pixels a cell, at the round's 0.9.
