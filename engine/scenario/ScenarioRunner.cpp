@@ -239,6 +239,14 @@ std::optional<std::string> ScenarioRunner::PointerStep(const ScenarioStep& step)
         point = ResolveTarget(step, 1, error);
         if (!point) return error;
     }
+    // A mouse stays inside the window, and a finger on the glass.
+    if (point->x < 0 || point->y < 0 || point->x > _app.ScreenWidth() ||
+        point->y > _app.ScreenHeight()) {
+        std::ostringstream found;
+        found << "the pointer would leave the window, at (" << point->x << ", "
+              << _app.ScreenHeight() - point->y << ")";
+        return found.str();
+    }
     if (kind == "down") {
         _app.Input().PointerDown(0, *point);
     } else if (kind == "drag") {

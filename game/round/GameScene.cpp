@@ -325,14 +325,7 @@ void GameScene::ApplyLayout() {
     if (centerNode) centerNode->localScale = {centre, centre, centre};
     if (woodNode) woodNode->localScale = _woodSceneScale * tall;
     if (centerNode && woodNode) _wideLayout.Apply(*centerNode, woodNode->Find("Holders"), wide);
-    _liftFadeTop = 0;
-    if (wide.wide && blockBoard && mainCamera) {
-        // Its bottom rows are then within reach of a finger the lift does not push off the window.
-        const engine::Node& board = *blockBoard->GetNode();
-        const engine::Vec3 top =
-            board.LocalToWorld().TransformPoint({0, board.size.y * (1 - board.pivot.y), 0});
-        _liftFadeTop = mainCamera->WorldToScreenPoint(top).y;
-    }
+    _wideLift = wide.wide;
     if (background && mainCamera) {
         // Covers the whole view whatever its shape.
         const float ppu = mainCamera->PixelsPerUnit();
@@ -369,7 +362,7 @@ void GameScene::PlaceHolders() {
     const float areaScale = woodNode ? woodNode->localScale.y : 1.0f;
     // A wide window's board reaches its bottom edge: a smaller lift keeps the
     // bottom rows within a finger's (or a mouse's) reach.
-    const float liftScale = _liftFadeTop > 0 ? areaScale * WideLayout::LIFT_SHARE : areaScale;
+    const float liftScale = _wideLift ? areaScale * WideLayout::LIFT_SHARE : areaScale;
     for (std::size_t i = 0; i < blockList.size(); ++i) {
         WoodBlock* block = blockList[i];
         if (!block) continue;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-
 #include <array>
 #include <functional>
 #include <optional>
@@ -180,9 +178,10 @@ public:
     void CheckShowTempBoxTip() override;
     void PreShowTempBox(int index) override;
     void FinishPreShowTempBox();
-    // Where a low finger starts lifting the piece less: the hold box, or in a
-    // wide window (whose board reaches the bottom) the board's top edge.
-    float GetTempBoxScreenY() const override { return std::max(TempBoxScreenPos.y, _liftFadeTop); }
+    // Where a low finger starts lifting the piece less: the hold box. A wide
+    // window keeps one small lift everywhere instead (its board reaches the
+    // bottom edge), so the piece moves with the finger one to one.
+    float GetTempBoxScreenY() const override { return _wideLift ? 0.0f : TempBoxScreenPos.y; }
     void initTempBoxData();
 
     // Door events.
@@ -334,7 +333,7 @@ private:
     engine::Vec3 _woodSceneScale{1, 1, 1};
     bool _laidOut = false;
     WideLayout _wideLayout;
-    float _liftFadeTop = 0;  // screen y from the bottom; 0 in the phone's arrangement
+    bool _wideLift = false;
     int _layoutWidth = 0;
     int _layoutHeight = 0;
 };

@@ -45,9 +45,9 @@ WideLayout::Placement WideLayout::For(int width, int height) {
     top -= HUD_HEIGHT + HUD_GAP;
     p.task = {x, top - TASK_HEIGHT * 0.5f - TASK_Y};
     top -= TASK_HEIGHT + ROW_GAP;
-    p.hold = {x, top - HOLD_HEIGHT * 0.5f - HOLD_Y};
-    top -= HOLD_HEIGHT + ROW_GAP;
     p.tray = {x, top - TRAY_HEIGHT * 0.5f - TRAY_Y};
+    top -= TRAY_HEIGHT + ROW_GAP;
+    p.hold = {x, top - HOLD_HEIGHT * 0.5f - HOLD_Y};
     return p;
 }
 

@@ -12,12 +12,10 @@ namespace Tessaroo {
 
 // The round in a window wider than a phone: instead of a phone-shaped strip
 // in the middle, the board stands on the left as tall as the window allows
-// and the rest stands in a column on its right: the score, the task panel,
-// the rotate button and the hold box, and the tray at the bottom, all grown
-// by the same factor so they read at least as large as on a 9:16 phone. The
-// hold box stands above the tray there, so a finger low enough to reach the
-// board's bottom rows is below it and the lifted piece comes down to it.
-// Narrower windows keep the phone's arrangement.
+// and the rest stands in a column on its right in the phone's order (the
+// score, the task panel, the tray, the rotate button and the hold box), all
+// grown by the same factor so they read at least as large as on a 9:16
+// phone. Narrower windows keep the phone's arrangement.
 class WideLayout {
 public:
     // The reference layout's parts, in centerNode units.
@@ -37,7 +35,7 @@ public:
     static constexpr float EDGE_GAP = 12;       // the least room at each side and between
     static constexpr float HUD_NARROWING = 32;  // the HUD's corners step in to the tray's width
     // The share of the lift between finger and piece a wide window keeps.
-    static constexpr float LIFT_SHARE = 0.5f;
+    static constexpr float LIFT_SHARE = 0.35f;
     // woodNode units per centerNode unit, as the scene lays them out.
     static constexpr float WOOD_PER_CENTER = 1.0f / 138.33f;
 
