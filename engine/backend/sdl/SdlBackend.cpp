@@ -20,7 +20,8 @@ namespace engine {
 namespace {
 
 constexpr int MINIMUM_WINDOW_SIDE = 64;
-// A timed wait this long is cut in pieces (each ends in another wait, not a frame).
+// The longest timed wait (SDL counts its milliseconds in an int); a moment
+// further away costs a frame an hour.
 constexpr double LONGEST_TIMED_WAIT = 3600;
 
 bool DrawsOffScreen(const std::string& driver) {
