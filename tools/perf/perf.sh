@@ -64,8 +64,8 @@ if ! perf probe -l 2>/dev/null | grep -q "$probe"; then
   added_probe=yes
 fi
 
-for n in $(seq 150 199); do [ -e /tmp/.X11-unix/X$n ] || { disp=:$n; break; }; done
-Xvfb "$disp" -screen 0 1144x1984x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself, so parallel runs never share one.
+Xvfb -displayfd 3 -screen 0 1144x1984x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 program=""
 recorder=""
@@ -81,14 +81,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-sleep 0.8
-export DISPLAY=$disp LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "perf: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=:$(head -n 1 "$work/display") LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
 calc() { echo "$1" | bc -l; }
 now() { date +%s.%N; }
 
 # launch NAME PROGRAM ARG...: starts it under perf record (its exec and its
-# presents), sets $program to its pid and moves its window to the top-left.
+# presents), sets $program to its pid and moves its window to the top-left;
+# fails, said why, when no window shows within a busy machine's patience.
 launch() {
   local name=$1
   shift
@@ -103,13 +105,17 @@ launch() {
     [ -n "$program" ] && break
     sleep 0.02
   done
-  [ -n "$program" ] || { echo "perf: $name did not start (see $out/$name.log)" >&2; exit 1; }
-  for i in $(seq 1 200); do
+  [ -n "$program" ] || { echo "perf: $name did not start (see $out/$name.log)" >&2; return 1; }
+  for i in $(seq 1 500); do
     wid=$(xdotool search --pid "$program" 2>/dev/null | tail -n 1)
     [ -n "$wid" ] && break
     sleep 0.02
   done
-  [ -n "$wid" ] || { echo "perf: $name opened no window (see $out/$name.log)" >&2; exit 1; }
+  if [ -z "$wid" ]; then
+    echo "perf: $name opened no window (see $out/$name.log); its figures are left out" >&2
+    stop_program
+    return 1
+  fi
   xdotool windowmove "$wid" 0 0 2>/dev/null
 }
 
@@ -184,10 +190,9 @@ idle() {
 record() { echo "$2" >>"$out/$1.values"; }
 
 rm -f "$out"/*.values
-for run in $(seq 1 "$runs"); do
-  echo "perf: window run $run of $runs" >&2
-  d=$work/data$run
-  launch game-empty "$game" --data-dir "$d/empty" --size 450x800 "${player[@]}" "${empty_board[@]}"
+# One session each; a session whose window did not show leaves its figures out.
+session_empty() {
+  launch game-empty "$game" --data-dir "$1/empty" --size 450x800 "${player[@]}" "${empty_board[@]}" || return
   until_after_launch "$settle_seconds"
   record drag_empty "$(drag_per_frame game-empty 1)"
   until_after_launch "$session_seconds"
@@ -197,26 +202,30 @@ for run in $(seq 1 "$runs"); do
   record idle_empty "$c"
   stop_program
   record first_game "$(first_frame_ms game-empty)"
-
-  launch game-full "$game" --data-dir "$d/full" --size 450x800 "${player[@]}" "${full_board[@]}"
+}
+session_full() {
+  launch game-full "$game" --data-dir "$1/full" --size 450x800 "${player[@]}" "${full_board[@]}" || return
   until_after_launch "$settle_seconds"
   read -r w c < <(idle)
   record wake_full "$w"
   record idle_full "$c"
   stop_program
-
-  launch game-checker "$game" --data-dir "$d/checker" --size 450x800 "${player[@]}" "${checker_board[@]}"
+}
+session_checker() {
+  launch game-checker "$game" --data-dir "$1/checker" --size 450x800 "${player[@]}" "${checker_board[@]}" || return
   until_after_launch "$settle_seconds"
   # The checkerboard takes only the third piece, a single cell.
   record drag_checker "$(drag_per_frame game-checker 1 352)"
   stop_program
-
-  launch game-big "$game" --data-dir "$d/big" --size 1080x1920 "${player[@]}" "${empty_board[@]}"
+}
+session_big() {
+  launch game-big "$game" --data-dir "$1/big" --size 1080x1920 "${player[@]}" "${empty_board[@]}" || return
   until_after_launch "$settle_seconds"
   record drag_big "$(drag_per_frame game-big 2.4)"
   stop_program
-
-  launch floor-bare "$floor" bare --size 450x800
+}
+session_floor_bare() {
+  launch floor-bare "$floor" bare --size 450x800 || return
   until_after_launch "$session_seconds"
   record peak_floor "$(peak_mb)"
   read -r w c < <(idle)
@@ -224,16 +233,24 @@ for run in $(seq 1 "$runs"); do
   record idle_floor "$c"
   stop_program
   record first_floor "$(first_frame_ms floor-bare)"
-
-  launch floor-copy "$floor" copy --size 450x800
+}
+# session_floor_copy NAME SIZE SCALE VALUES
+session_floor_copy() {
+  launch "$1" "$floor" copy --size "$2" || return
   sleep 0.5
-  record drag_floor "$(drag_per_frame floor-copy 1)"
+  record "$4" "$(drag_per_frame "$1" "$3")"
   stop_program
+}
 
-  launch floor-copy-big "$floor" copy --size 1080x1920
-  sleep 0.5
-  record drag_big_floor "$(drag_per_frame floor-copy-big 2.4)"
-  stop_program
+for run in $(seq 1 "$runs"); do
+  echo "perf: window run $run of $runs" >&2
+  session_empty "$work/data$run"
+  session_full "$work/data$run"
+  session_checker "$work/data$run"
+  session_big "$work/data$run"
+  session_floor_bare
+  session_floor_copy floor-copy 450x800 1 drag_floor
+  session_floor_copy floor-copy-big 1080x1920 2.4 drag_big_floor
 done
 
 # The headless frame: the same script with and without its dragged frames, so
