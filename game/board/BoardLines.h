@@ -69,12 +69,6 @@ constexpr unsigned RowByte(std::uint64_t cells, int row) {
     return static_cast<unsigned>(cells >> (8 * row) & ROW0);
 }
 
-// Column c of the mask as a byte, bit r = row r: the multiplier moves bit
-// 8 * r of the isolated column to bit 56 + r, and no two partial products meet.
-constexpr unsigned ColByte(std::uint64_t cells, int col) {
-    return static_cast<unsigned>(((cells >> col) & COL0) * 0x0102040810204080ULL >> 56);
-}
-
 }  // namespace BoardLines
 
 // The rows and columns a drop completes.

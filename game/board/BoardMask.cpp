@@ -119,9 +119,11 @@ ClearResult BoardMask::ClearLine(std::span<const Coord> coordsList) {
     // Points count entries, as the loops do, should a list name a cell twice.
     std::uint64_t placed = 0;
     int onBoard = 0;
+    std::array<std::uint8_t, Globals::COL> colBits{};  // the piece's cells of each column
     for (const Coord& cell : coordsList) {
         if (cell.OnBoard()) {
             placed |= 1ULL << cell.Index();
+            colBits[static_cast<std::size_t>(cell.y)] |= static_cast<std::uint8_t>(1u << cell.x);
             ++onBoard;
         }
     }
@@ -140,7 +142,7 @@ ClearResult BoardMask::ClearLine(std::span<const Coord> coordsList) {
         const int row = bit >> 3;
         const int col = bit & 7;
         const int clearIndex = std::min(NEAREST[BoardLines::RowByte(placed, row)][col],
-                                        NEAREST[BoardLines::ColByte(placed, col)][row]);
+                                        NEAREST[colBits[static_cast<std::size_t>(col)]][row]);
         result.cells.push_back({{row, col}, clearIndex, (ice >> bit & 1ULL) != 0});
     }
     return result;

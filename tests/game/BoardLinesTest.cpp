@@ -51,7 +51,6 @@ TEST(BoardLines, FoldsBytesAndCountsMatchTheCells) {
                 colByte |= static_cast<unsigned>(mask >> (8 * i + line) & 1ULL) << i;
             }
             ASSERT_EQ(BoardLines::RowByte(mask, line), rowByte);
-            ASSERT_EQ(BoardLines::ColByte(mask, line), colByte);
             fullRows |= static_cast<std::uint64_t>(rowByte == 0xFF) << (8 * line);
             fullCols |= static_cast<std::uint64_t>(colByte == 0xFF) << line;
             anyRows |= static_cast<std::uint64_t>(rowByte != 0) << (8 * line);
