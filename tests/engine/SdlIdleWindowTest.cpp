@@ -7,10 +7,12 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
+#include "engine/input/InputRouter.h"
 #include "engine/render/Image.h"
 #include "engine/tween/TweenManager.h"
 #include "tests/support/PixelCamera.h"
@@ -131,6 +133,54 @@ TEST_F(SdlIdleWindowTest, ASleepingWindowWakesForTheNextDelayedCallOnTime) {
     EXPECT_NEAR(gameTimeAtFiring, 1.0, 0.05);
     // One sleep and the frame that runs it, not sixty frames a second.
     EXPECT_LE(walksToFire, 2u);
+}
+
+TEST_F(SdlIdleWindowTest, ASleepingWindowWakesAtOnceForATouchButNotForHovering) {
+    for (int i = 0; i < 30 && !window->Idle(); ++i) {
+        ASSERT_TRUE(window->Pump(*app));
+        app->Frame(window->NextStep(*app));
+        window->Present(*app);
+    }
+    ASSERT_TRUE(window->Idle()) << app->DescribePending();
+    const auto start = Clock::now();
+    std::atomic<double> hoveredAt{-1}, pressedAt{-1};
+    std::thread player([&] {
+        auto push = [](Uint32 type) {
+            SDL_Event event{};
+            event.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                event.motion.x = 40;
+                event.motion.y = 40;
+            } else {
+                event.button.button = SDL_BUTTON_LEFT;
+                event.button.x = 40;
+                event.button.y = 40;
+            }
+            SDL_PushEvent(&event);
+        };
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        hoveredAt = SecondsSince(start);
+        push(SDL_MOUSEMOTION);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pressedAt = SecondsSince(start);
+        push(SDL_MOUSEBUTTONDOWN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        PushQuit();
+    });
+    std::vector<double> woken;
+    bool pressSeen = false;
+    while (window->Pump(*app)) {
+        woken.push_back(SecondsSince(start));
+        app->Frame(window->NextStep(*app));
+        window->Present(*app);
+        pressSeen = pressSeen || app->Input().IsPointerDown();
+    }
+    player.join();
+    ASSERT_FALSE(woken.empty());
+    EXPECT_GE(woken.front(), pressedAt.load())
+        << "hovering at " << hoveredAt.load() << " s ran a frame";
+    EXPECT_LT(woken.front() - pressedAt.load(), 0.1) << "the press waited for something";
+    EXPECT_TRUE(pressSeen);
 }
 
 }  // namespace
