@@ -70,6 +70,7 @@ void WoodBlock::DescribeFields(engine::FieldSet& fields) {
     fields.Wire("blockBoard", blockBoard);
     // Data keys starting with '_' are comments, so the key drops it.
     fields.Wire("spriteRenderer", spriteRenderer);
+    fields.Wire("emptyMark", emptyMark);
 }
 
 void WoodBlock::Awake() {
@@ -123,6 +124,7 @@ void WoodBlock::CreateNext(bool move, int targetType, std::string_view /*woodBlo
             }));
     }
     RefreshGray();
+    ShowEmptyMark();
 }
 
 void WoodBlock::Build(int type) {
@@ -185,6 +187,11 @@ void WoodBlock::ClearBlock() {
     piece->layer = REST_LAYER;
     piece->localPosition = originalPos;
     piece->localScale = normalScale;
+    ShowEmptyMark();
+}
+
+void WoodBlock::ShowEmptyMark() {
+    if (emptyMark) emptyMark->SetActive(IsEmpty());
 }
 
 void WoodBlock::DeleteGrids() {

@@ -67,6 +67,8 @@ public:
     engine::Camera* mainCamera = nullptr;
     BlockBoard* blockBoard = nullptr;
     engine::Node* spriteRenderer = nullptr;  // the rotate indicator
+    // Shown exactly while the holder is empty (the hold box's label), if wired.
+    engine::Node* emptyMark = nullptr;
 
     // The round it asks; not owned. Set by the round controller (or a test).
     void SetRound(IBlockRound* round) { _round = round; }
@@ -153,6 +155,7 @@ private:
     void EmptyLists();
     void Rebuild(int type);
     void RefreshGray();
+    void ShowEmptyMark();
     // Target point for a finger at `screen`; remembers both points.
     engine::Vec3 TargetPoint(engine::Vec2 screen);
     engine::Vec3 ToParentSpace(engine::Vec3 world) const;

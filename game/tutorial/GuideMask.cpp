@@ -1,5 +1,7 @@
 #include "game/tutorial/GuideMask.h"
 
+#include <algorithm>
+
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
@@ -95,6 +97,7 @@ void GuideMask::UpdatePointer1(const engine::Rect& rect) {
     // The hold box sits below the tray, so the finger goes to its own height.
     const engine::Vec3 shift = HoldShift();
     vecTarget = {rect.x + shift.x, rect.y + shift.y, 0};
+    _targetFloor = vecTarget.y - rect.h * 0.5f;
 }
 
 void GuideMask::UpdatePointer2(const engine::Rect& rect) {
@@ -203,8 +206,13 @@ void GuideMask::StartFingerPos(int /*curStep*/) {
     seq->AppendCallback([this] { SetFingerSprite(fingerSpirte1); })
         .Append(tweens.Move(finger, vecStart + POS_PICK, TO_PICK_TIME));
     AppendPress(*seq);
+    // The box lies at the screen's lower edge: the whole hand stays inside it,
+    // however low the box sits, rather than reaching below the screen.
+    engine::Vec3 target = vecTarget + POS_PICK;
+    const float handBottom = _poseImage.y - image->size.y * 0.5f;
+    target.y = std::max(target.y, _targetFloor - handBottom);
     seq->AppendInterval(HOLD_TIME)
-        .Append(tweens.Move(finger, vecTarget + POS_PICK, DRAG_TIME))
+        .Append(tweens.Move(finger, target, DRAG_TIME))
         .Append(tweens.Scale(image, 1, UNPRESS_TIME))
         .Append(tweens.Move(image, _poseImage + RELEASE_NUDGE, NUDGE_TIME))
         .AppendInterval(REST_TIME)

@@ -83,10 +83,11 @@ private:
 
     engine::Vec3 _lighCirclePosition;
     bool _layoutCaptured = false;
-    engine::Vec3 _imageBase;    // the image's resting place in the finger
-    engine::Vec3 _poseImage;    // ... and the running loop's
-    engine::Vec3 _poseRipple;   // the running loop's ripple place
-    engine::Vec3 _fingerEntry;  // where the finger waits before each pick-up
+    engine::Vec3 _imageBase;     // the image's resting place in the finger
+    engine::Vec3 _poseImage;     // ... and the running loop's
+    engine::Vec3 _poseRipple;    // the running loop's ripple place
+    engine::Vec3 _fingerEntry;   // where the finger waits before each pick-up
+    float _targetFloor = -1e9f;  // the hold box's lower edge: the hand rests above it
     engine::SequencePtr _fingerSeq;
 };
 

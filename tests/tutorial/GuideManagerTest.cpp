@@ -211,7 +211,8 @@ TEST_F(GuideManagerTest, HoldBoxHintPointsFromItsSlotToTheHoldBox) {
         EXPECT_NEAR(Finger()->localPosition.y, -310, 1e-3f);
         RunFor(1.4);
         EXPECT_NEAR(Finger()->localPosition.x, 280, 1e-3f);
-        EXPECT_NEAR(Finger()->localPosition.y, -525, 1e-3f);
+        // Raised from -525 so the whole hand stays inside the box (lower edge -705).
+        EXPECT_NEAR(Finger()->localPosition.y, -501, 1e-3f);
     }
 
     guide->PauseGuideFinger();
