@@ -151,16 +151,19 @@ TEST_F(GuideMaskTest, HoldBoxLoopGoesFromTheSlotToTheHoldBoxWithoutARipple) {
         const char* sprite;
         float imageX, imageY, imageScale;
     };
+    // Over the box the finger stops at -501, not 90 above the box's middle
+    // (-525): the hand, 204 deep below the finger, then ends at the box's
+    // lower edge (-705) instead of below the screen.
     const Sample samples[] = {
         {0.25, 97.5f, -325, OPEN, 1, -129, 1},
         {0.5, 30, -310, OPEN, 1, -129, 1},
         {0.55, 30, -310, PRESS, 1, -129, 0.95f},
         {1.1, 30, -310, PRESS, -2, -134, 0.9f},
-        {1.5, 217.5f, -471.25f, PRESS, -2, -134, 0.9f},
-        {1.9, 280, -525, PRESS, -2, -134, 0.9f},
-        {2.0, 280, -525, PRESS, -2, -134, 1},
-        {2.2, 280, -525, PRESS, 2, -124, 1},
-        {2.9, 280, -525, PRESS, 2, -124, 1},
+        {1.5, 217.5f, -453.25f, PRESS, -2, -134, 0.9f},
+        {1.9, 280, -501, PRESS, -2, -134, 0.9f},
+        {2.0, 280, -501, PRESS, -2, -134, 1},
+        {2.2, 280, -501, PRESS, 2, -124, 1},
+        {2.9, 280, -501, PRESS, 2, -124, 1},
         {3.25, 97.5f, -325, OPEN, 1, -129, 1},  // the second pass
     };
     for (const Sample& s : samples) {
