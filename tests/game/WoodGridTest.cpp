@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/App.h"
@@ -195,12 +196,18 @@ TEST_F(WoodGridTest, IceArrivalPlaysOnlyWhenIceAppearsOnACellWithoutIt) {
 
 TEST_F(WoodGridTest, RaisingTwiceAndLoweringOnceLeavesTheCellLowered) {
     WoodGrid* grid = OnBoard();
+    const std::string own = grid->mesh->sprite;
+    ASSERT_NE(own, grid->litSprite);
     grid->PreShowClearLine();
     grid->PreShowClearLine();
     EXPECT_FLOAT_EQ(grid->GetNode()->localPosition.z, WoodGrid::PRE_SHOW_Z);
     EXPECT_FLOAT_EQ(grid->PictureScale(), WoodGrid::RAISED_LOOK_SCALE) << "a raise must show";
+    EXPECT_TRUE(grid->IsLit());
+    EXPECT_EQ(grid->mesh->sprite, grid->litSprite) << "and light up";
     grid->FinishPreShowClearLine();
     EXPECT_FALSE(grid->IsPreShow());
+    EXPECT_FALSE(grid->IsLit());
+    EXPECT_EQ(grid->mesh->sprite, own) << "its own picture back, not the lit one twice over";
     EXPECT_FLOAT_EQ(grid->GetNode()->localPosition.z, 0.0f);
     EXPECT_FLOAT_EQ(grid->PictureScale(), 1.0f);
 
@@ -261,6 +268,8 @@ TEST_F(WoodGridTest, CellFromThePoolAfterAFallStandsUprightWithoutIceOrGrey) {
     EXPECT_FALSE(again->imgIceAll->ActiveSelf());
     EXPECT_FALSE(again->IsGray());
     EXPECT_FALSE(again->mesh->grey);
+    EXPECT_FALSE(again->IsLit()) << "it fell while lit";
+    EXPECT_NE(again->mesh->sprite, again->litSprite);
     EXPECT_FALSE(again->IsPreShow());
     EXPECT_TRUE(again->Body()->isKinematic);
     EXPECT_EQ(again->Body()->velocity, (Vec3{}));
