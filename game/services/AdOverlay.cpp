@@ -7,6 +7,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
+#include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "game/services/OverlayFrame.h"
 
@@ -83,6 +84,10 @@ void AdOverlay::Build() {
     _progressFill->localPosition = {-BAR_FILL_WIDTH * 0.5f, 0, 0};
     engine::Node* plate =
         AddPicture(*_board, "Plate", {0, -355, 0}, {360, 100}, "Sprites/panel_score");
+    // A nine-slice plate, as in the prefabs: its corners keep their shape on any width.
+    auto* plateImage = plate->GetComponent<engine::Image>();
+    plateImage->slice = {54, 60, 54, 54};
+    plateImage->sliceScale = 100.0f / 180;
     _countdown = AddText(*plate, "Countdown", 0, {340, 80}, 40, OverlayFrame::TEXT_COLOR);
 
     _close = OverlayFrame::AddCloseButton(*_panel, {}, LAYER, CLOSE_OPERATION, *GetNode());
