@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "bench/GameBench.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/input/InputRouter.h"
@@ -22,11 +23,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenManager.h"
-#include "game/board/BlockBoard.h"
-#include "game/board/GridPool.h"
-#include "game/board/WoodBlock.h"
-#include "game/round/GameScene.h"
-#include "game/shell/GameComponents.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
@@ -103,63 +99,23 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Name("Frame/200nodes")->Arg(50)->Unit(benchmark::kMicrosecond);
 
-// The shipped Game scene headless, `state.range(0)` cells of the board taken
-// (every other one up to 32, then the rest in order), while a piece is
-// dragged over the board or while nothing moves.
+// The shipped Game scene headless, `state.range(0)` cells of the board taken,
+// while a piece is dragged over the board or while nothing moves.
 void GameFrame(benchmark::State& state, bool dragging) {
-    engine::AppConfig config;
-    config.resourceDir = TESSAROO_RESOURCE_DIR;
-    config.screenWidth = 450;
-    config.screenHeight = 800;
-    engine::App app(config);
-    app.Store().Open({});
-    app.Store().SetInt("NeedGuide", 0);
-    app.Store().SetInt("CAN_GET_VERSION_REWARD1.0.0", 0);
-    engine::RegisterEngineComponents(app.Registry());
-    Tessaroo::RegisterGameComponents(app.Registry());
-    app.Scenes().LoadScene("Game");
-    for (int i = 0; i < 150; ++i) app.Frame(1.0 / 60);  // the door opens, the tray fills
-    Node* sceneNode = app.FindNode("GameScene");
-    auto* round = sceneNode ? sceneNode->GetComponent<Tessaroo::GameScene>() : nullptr;
-    if (!round || !round->blockBoard) {
+    engine::App app(benchgame::Config(450, 800));
+    benchgame::GameBench game(app, [&] { app.Frame(benchgame::STEP); });
+    if (!game.Ready()) {
         state.SkipWithError("no round in the Game scene");
         return;
     }
-    Tessaroo::BlockBoard* board = round->blockBoard;
-    Tessaroo::GridPool* pool = Tessaroo::GridPool::Instance(app);
     const int fill = static_cast<int>(state.range(0));
-    for (int n = 0, i = 0; n < fill && i < 128; ++i) {
-        // A checkerboard first: no line is ever full.
-        const int index = i < 64 ? (i / 8 + i % 8) % 2 == 0 ? i : -1 : i - 64;
-        if (index < 0) continue;
-        const Tessaroo::Coord c = Tessaroo::Coord::FromIndex(index);
-        if (board->GetGrid(c)) continue;
-        board->PutGrid(c, pool->Get());
-        ++n;
-    }
-    for (int i = 0; i < 60; ++i) app.Frame(1.0 / 60);
-    Tessaroo::WoodBlock* block = round->GetBlock(0);
-    engine::Vec2 from{97, 175};
-    if (block && block->touchCamera) {
-        from = block->touchCamera->WorldToScreenPoint(block->GetNode()->WorldPosition());
-    }
-    engine::InputRouter& input = app.Input();
-    if (dragging) {
-        input.PointerDown(0, from);
-        for (int i = 0; i < 30; ++i) {
-            input.PointerMove(0, {from.x, from.y + i * 10.0f});
-            app.Frame(1.0 / 60);
-        }
-    }
-    float x = 40;
+    game.Fill(fill);
+    if (dragging) game.StartDrag();
     const long before = allocations.load();
     std::int64_t frames = 0;
     for (auto _ : state) {
-        if (dragging) {
-            x = x > 400 ? 40 : x + 3;
-            input.PointerMove(0, {x, from.y + 300});
-        }
-        app.Frame(1.0 / 60);
+        if (dragging) game.DragStep();
+        app.Frame(benchgame::STEP);
         ++frames;
     }
     const long made = allocations.load() - before;
@@ -167,7 +123,7 @@ void GameFrame(benchmark::State& state, bool dragging) {
         frames ? static_cast<double>(made) / static_cast<double>(frames) : 0;
     state.counters["items"] = static_cast<double>(app.LastDrawList().items.size());
     state.counters["cells"] = fill;
-    if (dragging) input.PointerUp(0, {20, 20});
+    if (dragging) game.EndDrag();
 }
 
 void BM_GameFrameDragging(benchmark::State& state) {
@@ -178,7 +134,6 @@ BENCHMARK(BM_GameFrameDragging)
     ->Arg(0)
     ->Arg(32)
     ->Arg(60)
-    ->Arg(64)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameStill(benchmark::State& state) {

@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+
+#include "bench/GameBench.h"
+#include "engine/backend/sdl/SdlBackend.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
@@ -76,6 +80,61 @@ void BM_FrameWhileDragging(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWhileDragging)->Arg(500);
+
+// One frame of a drag in the window, drawn by SDL's software renderer off
+// screen (the dummy video driver): the frame, the comparison with the one on
+// screen, the backdrop and the moving items painted, the canvas put in the
+// window. Arguments: cells on the board, then the window (0: 450x800, 1: 1080x1920).
+void BM_WindowDragFrame(benchmark::State& state) {
+    const bool large = state.range(1) != 0;
+    const int width = large ? 1080 : 450, height = large ? 1920 : 800;
+    engine::App app(benchgame::Config(width, height));
+    std::unique_ptr<engine::SdlBackend> window;
+    try {
+        window =
+            std::make_unique<engine::SdlBackend>(app, engine::SdlOptions::OffScreen(width, height));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    benchgame::GameBench game(app, [&] {
+        app.Frame(benchgame::STEP);
+        window->Present(app);
+    });
+    if (!game.Ready()) {
+        state.SkipWithError("no round in the Game scene");
+        return;
+    }
+    game.Fill(static_cast<int>(state.range(0)));
+    game.StartDrag();
+    game.Frames(30);  // what does not move settles into the backdrop
+    double painted = 0;
+    std::int64_t frames = 0;
+    const int drawnBefore = window->DrawnFrames();
+    for (auto _ : state) {
+        game.DragStep();
+        app.Frame(benchgame::STEP);
+        window->Present(app);
+        painted += window->LastItemsPainted();
+        ++frames;
+    }
+    if (window->DrawnFrames() - drawnBefore < frames) {
+        state.SkipWithError("some drag frames were not drawn: the piece did not move");
+    }
+    state.counters["items"] = static_cast<double>(app.LastDrawList().items.size());
+    state.counters["painted"] = frames ? painted / static_cast<double>(frames) : 0;
+    state.counters["backdrop"] = static_cast<double>(window->BackdropItems());
+    game.EndDrag();
+}
+BENCHMARK(BM_WindowDragFrame)
+    ->Name("Render/WindowDragFrame")
+    ->Args({0, 0})
+    ->Args({32, 0})
+    ->Args({60, 0})
+    ->Args({0, 1})
+    ->Args({32, 1})
+    ->Args({60, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -87,12 +87,7 @@ struct SdlBackendTest : ::testing::Test {
 
     std::unique_ptr<engine::SdlBackend> Open(bool virtualClock, const std::string& audio = "none",
                                              int width = WIDTH, int height = HEIGHT) {
-        engine::SdlOptions options;
-        options.width = width;
-        options.height = height;
-        options.hidden = true;
-        options.vsync = false;
-        options.videoDriver = "dummy";
+        engine::SdlOptions options = engine::SdlOptions::OffScreen(width, height);
         options.audioDriver = audio;
         options.virtualClock = virtualClock;
         return std::make_unique<engine::SdlBackend>(*app, options);

@@ -82,3 +82,38 @@ TEST_F(SdlLayerPlanTest, AnItemOverlappingAMovingOneBelowItIsDrawnOverToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlLayerPlanCoverTest, CellsSideBySideDoNotPullEachOtherOverTheBackdrop) {
+    engine::App app{engine::AppConfig{}};
+    DrawList list;
+    list.cameras.push_back({nullptr, {0, 0, 450, 800}, {0, 0, 0, 1}, true});
+    auto add = [&](const std::string& name, engine::Affine2 transform) {
+        DrawItem item;
+        item.transform = transform;
+        item.node = app.SceneRoot().AddChild(name);
+        list.items.push_back(item);
+    };
+    add("Ghost", {46.7f, 0, 0, 46.7f, 30.3f, 400.2f});  // the landing preview, drawn first
+    for (int i = 0; i < 6; ++i) add("Cell", {46.7f, 0, 0, 46.7f, 30.3f + 46.7f * i, 400.2f});
+    engine::FrameSnapshot snapshot;
+    engine::FrameDiff diff;
+    engine::LayerPlan plan;
+    for (std::uint64_t frame = 0; frame <= engine::LayerPlan::SETTLE_FRAMES + 1; ++frame) {
+        list.items[0].alpha = frame % 2 ? 0.5f : 0.6f;  // it pulses
+        plan.Tick();
+        snapshot.Compare(list, 450, 800, diff);
+        plan.Plan(list, snapshot.List(), 800, diff, frame == 0);
+        snapshot.Take(list, 450, 800);
+    }
+    // The cell under the preview comes after it; its neighbours share only an edge.
+    EXPECT_EQ(plan.InBackdrop(), (std::vector<std::uint8_t>{0, 0, 1, 1, 1, 1, 1}));
+    // Whole pixels as SDL fills them: neighbours do not overlap.
+    const engine::Rect a = engine::FrameSnapshot::Cover(list.items[1], 800);
+    const engine::Rect b = engine::FrameSnapshot::Cover(list.items[2], 800);
+    EXPECT_EQ(a.x, 30);
+    EXPECT_LE(a.x + a.w, b.x);
+}
+
+}  // namespace

@@ -29,17 +29,6 @@ using engine::Rect;
 using roundtest::Coord;
 using roundtest::GameScene;
 
-std::unique_ptr<engine::SdlBackend> OpenWindow(engine::App& app, int width, int height) {
-    engine::SdlOptions options;
-    options.width = width;
-    options.height = height;
-    options.hidden = true;
-    options.vsync = false;
-    options.videoDriver = "dummy";
-    options.audioDriver = "none";
-    return std::make_unique<engine::SdlBackend>(app, options);
-}
-
 // Pixels whose channels differ by more than `tolerance`.
 int Differences(const engine::PixelImage& a, const engine::PixelImage& b, int tolerance) {
     if (a.width != b.width || a.height != b.height) return a.width * a.height + 1;
@@ -116,7 +105,8 @@ struct Dragging {
     engine::Vec2 from;
 
     Dragging(int width, int height) : scene(width, height) {
-        window = OpenWindow(scene.app, width, height);
+        window = std::make_unique<engine::SdlBackend>(scene.app,
+                                                      engine::SdlOptions::OffScreen(width, height));
         Run(1.5);
         // Row 3 wants two cells: a flat pair lights it (and the two columns).
         roundtest::FillAllBut(scene, {{3, 0}, {3, 1}, {0, 5}, {0, 6}, {5, 5}, {6, 6}});

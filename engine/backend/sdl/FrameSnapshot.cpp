@@ -62,6 +62,23 @@ Rect FrameSnapshot::Bounds(const DrawItem& item, int screenHeight) {
             high - low + 2 * margin};
 }
 
+Rect FrameSnapshot::Cover(const DrawItem& item, int screenHeight) {
+    const Affine2& t = item.transform;
+    const bool plain = item.kind == DrawKind::Sprite && t.b == 0 && t.c == 0 &&
+                       item.fillAmount >= 1 && !item.preserveAspect && !item.sliceShares.Any();
+    if (!plain) return Bounds(item, screenHeight);
+    // The corners as the painter hands them over (y down), then as SDL cuts them.
+    const float h = static_cast<float>(screenHeight);
+    const float x0 = t.Apply({0, 0}).x, x1 = t.Apply({1, 1}).x;
+    const float y0 = h - t.Apply({0, 0}).y, y1 = h - t.Apply({1, 1}).y;
+    const float left = std::min(x0, x1), top = std::min(y0, y1);
+    const float width = std::max(x0, x1) - left, height = std::max(y0, y1) - top;
+    const int x = static_cast<int>(left), y = static_cast<int>(top);
+    const int w = std::max(static_cast<int>(width), 1), hgt = std::max(static_cast<int>(height), 1);
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+            static_cast<float>(hgt)};
+}
+
 std::optional<Rect> FrameSnapshot::Damage(const DrawList& list, int width, int height) const {
     Compare(list, width, height, _scratch);
     if (_scratch.whole) return std::nullopt;

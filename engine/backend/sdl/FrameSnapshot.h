@@ -51,6 +51,11 @@ public:
     static bool Changes(const Rect& damage) { return damage.w > 0 && damage.h > 0; }
     // Where an item can put pixels (from the top-left), a little generous.
     static Rect Bounds(const DrawItem& item, int screenHeight);
+    // The pixels an item can write, as tight as can be told: for an upright
+    // whole picture or plain colour, the whole pixels SDL's software renderer
+    // fills for it (it cuts the rectangle's corner and size to whole pixels),
+    // so cells side by side do not overlap; otherwise Bounds.
+    static Rect Cover(const DrawItem& item, int screenHeight);
     void Take(const DrawList& list, int width, int height);
     void Clear() { _taken = false; }
 

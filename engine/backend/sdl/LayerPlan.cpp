@@ -17,7 +17,8 @@ void LayerPlan::Plan(const DrawList& list, const DrawList& kept, int screenHeigh
     _nextChangedAt.resize(count);
     _nextInBackdrop.resize(count);
     _repair.Clear();
-    _over.Clear();
+    _over.clear();
+    _overSaturated = false;
     // A camera after the first that clears its rectangle would wipe the
     // backdrop's items under it: then only the first clear is kept.
     bool layered = true;
@@ -29,9 +30,22 @@ void LayerPlan::Plan(const DrawList& list, const DrawList& kept, int screenHeigh
         const bool changed = k < 0 || diff.changed[i];
         _nextChangedAt[i] = changed ? _frame : _changedAt[static_cast<std::size_t>(k)];
         const bool settled = _frame - _nextChangedAt[i] >= SETTLE_FRAMES;
-        const Rect bounds = FrameSnapshot::Bounds(list.items[i], screenHeight);
-        const bool over = !layered || !settled || _over.Touches(bounds);
-        if (over) _over.Add(bounds);
+        // Whether it shares a pixel with something drawn over the backdrop
+        // before it: then it must come after that, over the backdrop too.
+        const Rect cover = FrameSnapshot::Cover(list.items[i], screenHeight);
+        const bool over = !layered || !settled || _overSaturated ||
+                          std::any_of(_over.begin(), _over.end(), [&](const Rect& r) {
+                              return DamageRegion::Overlap(r, cover);
+                          });
+        if (over) {
+            // Kept exact, or neighbours would join them; past a few hundred,
+            // everything after goes over the backdrop.
+            if (_over.size() < MOST_OVER) {
+                _over.push_back(cover);
+            } else {
+                _overSaturated = true;
+            }
+        }
         _nextInBackdrop[i] = over ? 0 : 1;
     }
     _repairWhole = whole;

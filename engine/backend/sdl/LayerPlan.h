@@ -50,8 +50,10 @@ private:
     std::vector<std::uint8_t> _inBackdrop, _nextInBackdrop;
     DamageRegion _repair;
     bool _repairWhole = true;
-    // The bounds of everything drawn over the backdrop so far while planning.
-    DamageRegion _over;
+    // What everything drawn over the backdrop so far while planning covers.
+    static constexpr std::size_t MOST_OVER = 512;
+    std::vector<Rect> _over;
+    bool _overSaturated = false;
 };
 
 }  // namespace engine

@@ -32,6 +32,19 @@ struct SdlOptions {
     bool vsync = true;
     std::string videoDriver;  // empty: SDL's choice (SDL_VIDEODRIVER still applies)
     std::string audioDriver;  // empty: SDL's choice; "none" opens no device
+
+    // A window nobody sees, drawn by SDL's software renderer without a
+    // display (its dummy video driver) and without sound: tests, benchmarks.
+    static SdlOptions OffScreen(int width, int height) {
+        SdlOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        options.vsync = false;
+        options.videoDriver = "dummy";
+        options.audioDriver = "none";
+        return options;
+    }
 };
 
 // The game in a window: SDL's renderer draws the app's draw list, its audio
@@ -85,6 +98,8 @@ public:
     std::optional<PixelImage> ReadWholeRedraw();
     // Items of the last drawn frame kept in the backdrop.
     std::size_t BackdropItems() const { return _plan.BackdropItems(); }
+    // Per item of the last drawn frame: 1 when it is in the backdrop.
+    const std::vector<std::uint8_t>& InBackdrop() const { return _plan.InBackdrop(); }
 
     bool AudioOpen() const;
     bool Vsync() const { return _vsync; }
