@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +38,11 @@ TEST_F(SdlImageTest, PngRoundTripKeepsEveryPixelAndItsAlpha) {
     EXPECT_EQ(read->width, 3);
     EXPECT_EQ(read->height, 2);
     EXPECT_EQ(read->rgba, written.rgba);
+    // The decoder's own buffer, which sprites upload from, holds the same pixels.
+    const auto decoded = engine::DecodePng(dir / "checker.png", error);
+    ASSERT_TRUE(decoded) << error;
+    ASSERT_EQ(decoded->Bytes(), written.rgba.size());
+    EXPECT_TRUE(std::equal(written.rgba.begin(), written.rgba.end(), decoded->rgba.get()));
 }
 
 TEST_F(SdlImageTest, MissingAndMalformedFilesAreNamedInTheError) {

@@ -8,8 +8,12 @@ constexpr unsigned RED_WEIGHT = 77, GREEN_WEIGHT = 150, BLUE_WEIGHT = 29;
 }  // namespace
 
 void MakeGrey(PixelImage& image) {
-    for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-        std::uint8_t* p = &image.rgba[i];
+    MakeGrey(image.rgba.data(), image.rgba.size());
+}
+
+void MakeGrey(std::uint8_t* rgba, std::size_t bytes) {
+    for (std::size_t i = 0; i + 3 < bytes; i += 4) {
+        std::uint8_t* p = rgba + i;
         const unsigned luma = (RED_WEIGHT * p[0] + GREEN_WEIGHT * p[1] + BLUE_WEIGHT * p[2]) >> 8;
         p[0] = p[1] = p[2] = static_cast<std::uint8_t>(luma);
     }

@@ -8,11 +8,11 @@
 
 namespace engine {
 
-std::optional<PixelImage> LoadPng(const std::filesystem::path& file, std::string& error) {
+std::optional<DecodedPng> DecodePng(const std::filesystem::path& file, std::string& error) {
     int width = 0, height = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load(file.c_str(), &width, &height, &channels, 4), stbi_image_free);
-    if (!pixels) {
+    DecodedPng decoded;
+    decoded.rgba = {stbi_load(file.c_str(), &width, &height, &channels, 4), stbi_image_free};
+    if (!decoded.rgba) {
         const char* reason = stbi_failure_reason();
         error =
             file.string() + ": " +
@@ -21,11 +21,18 @@ std::optional<PixelImage> LoadPng(const std::filesystem::path& file, std::string
                  : "expected a PNG picture (" + std::string(reason ? reason : "unreadable") + ")");
         return std::nullopt;
     }
+    decoded.width = width;
+    decoded.height = height;
+    return decoded;
+}
+
+std::optional<PixelImage> LoadPng(const std::filesystem::path& file, std::string& error) {
+    std::optional<DecodedPng> decoded = DecodePng(file, error);
+    if (!decoded) return std::nullopt;
     PixelImage image;
-    image.width = width;
-    image.height = height;
-    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-    image.rgba.assign(pixels.get(), pixels.get() + bytes);
+    image.width = decoded->width;
+    image.height = decoded->height;
+    image.rgba.assign(decoded->rgba.get(), decoded->rgba.get() + decoded->Bytes());
     return image;
 }
 

@@ -43,16 +43,16 @@ SpriteTextures::Found SpriteTextures::Get(int spriteId, bool grey) {
 SDL_Texture* SpriteTextures::Load(Entry& entry, int spriteId, bool grey) {
     const std::string& path = _app.GetRenderer().SpritePath(spriteId);
     std::string error;
-    std::optional<PixelImage> image;
+    std::optional<DecodedPng> image;
     try {
-        image = LoadPng(_app.GetResources().Resolve(path, {".png"}), error);
+        image = DecodePng(_app.GetResources().Resolve(path, {".png"}), error);
     } catch (const ResourceError& e) {
         error = e.what();
     }
     SDL_Texture* texture = nullptr;
     if (image) {
-        if (grey) MakeGrey(*image);
-        texture = MakeTexture(_renderer, *image, error);
+        if (grey) MakeGrey(image->rgba.get(), image->Bytes());
+        texture = MakeTexture(_renderer, image->rgba.get(), image->width, image->height, error);
     }
     if (!texture) {
         std::fprintf(stderr, "tessaroo: sprite \"%s\" drawn as a plain rectangle: %s\n",
@@ -63,8 +63,9 @@ SDL_Texture* SpriteTextures::Load(Entry& entry, int spriteId, bool grey) {
     entry.width = image->width;
     entry.height = image->height;
     entry.opaque = true;
-    for (std::size_t i = 3; i < image->rgba.size() && entry.opaque; i += 4) {
-        entry.opaque = image->rgba[i] == 255;
+    const std::uint8_t* pixels = image->rgba.get();
+    for (std::size_t i = 3; i < image->Bytes() && entry.opaque; i += 4) {
+        entry.opaque = pixels[i] == 255;
     }
     return texture;
 }
