@@ -143,12 +143,15 @@ std::string App::DescribePending() {
     CollectLiveBehaviours(live);
     for (const Behaviour* b : live)
         if (b->NeedsFrames()) add(true, "behaviour on " + b->GetNode()->Path());
+    // Asked during the last frame and skipped then: tweens or tasks had work on it.
+    add(_behavioursNeedFrames && parts.empty(), "the last frame's tweens or tasks");
     const double quiet = QuietFor();
     if (quiet <= 0) return "next frame (" + parts + ")";
     if (quiet == std::numeric_limits<double>::infinity()) return "nothing";
     char when[32];
     std::snprintf(when, sizeof when, "in %.2f s", quiet);
-    return std::string(when) + (_tweens->QuietFor() == quiet ? " (a tween)" : " (a delayed call)");
+    return std::string(when) +
+           (_tweens->QuietFor() == quiet ? " (a tween)" : " (a delayed call or task)");
 }
 
 void App::ReportResourceFailure(const ResourceError& error) {
