@@ -325,11 +325,24 @@ void GameScene::ApplyLayout() {
     if (centerNode) centerNode->localScale = {centre, centre, centre};
     if (woodNode) woodNode->localScale = _woodSceneScale * tall;
     if (centerNode && woodNode) _wideLayout.Apply(*centerNode, woodNode->Find("Holders"), wide);
+    if (guideManager) {
+        // The tutorial's tip waits over the board's top rows while its finger shows.
+        if (!_tipFingerScene) _tipFingerScene = guideManager->tipFingerPosition;
+        const engine::Vec2 shift = wide.wide ? wide.board : engine::Vec2{0, 0};
+        guideManager->tipFingerPosition = *_tipFingerScene + engine::Vec3{shift.x, shift.y, 0};
+    }
     _wideLift = wide.wide;
     if (background && mainCamera) {
         // Covers the whole view whatever its shape.
         const float ppu = mainCamera->PixelsPerUnit();
         if (ppu > 0) background->size = {_layoutWidth / ppu, _layoutHeight / ppu};
+        // The tutorial's dimming too, in the grown parts' units, never below its own size.
+        engine::Node* mask = guideManager ? guideManager->imgMask : nullptr;
+        if (mask && ppu > 0) {
+            if (_guideMaskSize.x <= 0) _guideMaskSize = mask->size;
+            mask->size = {std::max(_guideMaskSize.x, _layoutWidth / ppu / centre),
+                          std::max(_guideMaskSize.y, _layoutHeight / ppu / centre)};
+        }
     }
     PlaceBoard();
     PlaceHolders();

@@ -334,6 +334,8 @@ private:
     bool _laidOut = false;
     WideLayout _wideLayout;
     bool _wideLift = false;
+    engine::Vec2 _guideMaskSize{0, 0};  // as the prefab made it
+    std::optional<engine::Vec3> _tipFingerScene;
     int _layoutWidth = 0;
     int _layoutHeight = 0;
 };

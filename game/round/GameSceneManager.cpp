@@ -1,5 +1,7 @@
 #include "game/round/GameSceneManager.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "engine/anim/Animator.h"
@@ -74,8 +76,10 @@ void GameSceneManager::Begin(std::string level, engine::Color fadeColor) {
     _level = std::move(level);
     m_overlay = GetNode()->AddChild("Overlay");
     m_overlay->layer = LAYER;
-    // Wide enough for any phone's aspect at this height.
-    m_overlay->size = {4 * ORTHOGRAPHIC_SIZE, 2 * ORTHOGRAPHIC_SIZE};
+    // Over the whole window at its aspect (a phone's, a desktop's) at this height.
+    const float aspect =
+        static_cast<float>(app.ScreenWidth()) / static_cast<float>(std::max(1, app.ScreenHeight()));
+    m_overlay->size = {2 * ORTHOGRAPHIC_SIZE * std::max(2.0f, aspect), 2 * ORTHOGRAPHIC_SIZE};
     fadeColor.a = 1;
     m_overlay->AddComponent<engine::Image>()->color = fadeColor;
     m_overlay->alpha = 0;

@@ -14,11 +14,13 @@
 #include "engine/resources/FieldSet.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/TweenManager.h"
+#include "game/board/Globals.h"
 #include "game/playerdata/DailyReset.h"
 #include "game/playerdata/UserData.h"
 #include "game/rewards/CoinAnimation.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/ScreenFit.h"
+#include "game/round/WideLayout.h"
 #include "game/services/AdsManager.h"
 #include "game/shell/BaseView.h"
 #include "game/shell/HomeLinks.h"
@@ -152,9 +154,14 @@ void HomeScene::FitScreen() {
     if (!ani || (app.ScreenWidth() == _fittedWidth && app.ScreenHeight() == _fittedHeight)) return;
     _fittedWidth = app.ScreenWidth();
     _fittedHeight = app.ScreenHeight();
-    // A phone taller than the layout shrinks it so the width still fits.
-    const float factor = ScreenFit::TallScreenFactor(_fittedWidth, _fittedHeight);
+    // A phone taller than the layout shrinks it so the width still fits; a
+    // window wider than a phone spreads it out at the round's wide growth.
+    const WideLayout::Placement wide = WideLayout::For(_fittedWidth, _fittedHeight);
+    const float factor =
+        wide.wide ? wide.scale : ScreenFit::TallScreenFactor(_fittedWidth, _fittedHeight);
     ani->GetNode()->localScale = {factor, factor, 1};
+    _wideLayout.Apply(*ani->GetNode(), wide.wide, factor, _fittedWidth, _fittedHeight,
+                      Globals::DESIGN_HEIGHT);
     // The wood goes on to the window's edges whatever its shape, as in the round.
     if (background) {
         if (const auto visible = ViewFit::VisibleSize(app, *background))

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "game/board/WoodConfig.h"
+#include "game/shell/HomeWideLayout.h"
 
 namespace engine {
 class Animator;
@@ -87,6 +88,7 @@ private:
     engine::TweenPtr _goldTween;
     int _adLoadedHandler = 0;
     int _fittedWidth = 0;
+    HomeWideLayout _wideLayout;
     int _fittedHeight = 0;
     bool _registered = false;
 };

@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PopupFitProgramTest,
                                          Case{"popups_on_screen.txt", "800x500"},
                                          Case{"overlays_on_screen.txt", "360x780"},
                                          Case{"overlays_on_screen.txt", "1080x1920"},
-                                         Case{"overlays_on_screen.txt", "800x500"}),
+                                         Case{"overlays_on_screen.txt", "800x500"},
+                                         Case{"tutorial_mask_covers.txt", "360x780"},
+                                         Case{"tutorial_mask_covers.txt", "1080x1920"},
+                                         Case{"tutorial_mask_covers.txt", "800x500"},
+                                         Case{"tutorial_mask_covers.txt", "2400x1000"}),
                          CaseName);
 
 }  // namespace
