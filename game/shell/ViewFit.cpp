@@ -76,8 +76,13 @@ Measure MeasureTemplate(engine::Node& root, const engine::Node* aniNode) {
 
 float FitScale(engine::Vec2 halfExtent, engine::Vec2 visible, float most) {
     float scale = most;
-    const float roomX = visible.x * 0.5f - EDGE_MARGIN;
-    const float roomY = visible.y * 0.5f - EDGE_MARGIN;
+    // A view that fits as it is keeps its size (a full-width banner stays full
+    // width); one that must shrink or may grow keeps a margin to the edge.
+    const auto room = [most](float half, float visibleHalf) {
+        return half * most > visibleHalf ? visibleHalf - EDGE_MARGIN : visibleHalf;
+    };
+    const float roomX = room(halfExtent.x, visible.x * 0.5f);
+    const float roomY = room(halfExtent.y, visible.y * 0.5f);
     if (halfExtent.x > 0 && roomX > 0) scale = std::min(scale, roomX / halfExtent.x);
     if (halfExtent.y > 0 && roomY > 0) scale = std::min(scale, roomY / halfExtent.y);
     return scale;
