@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/shell/BaseView.h"
 #include "game/shell/ButtonStateChange.h"
+#include "game/shell/ScreenBackdrop.h"
 #include "game/shell/UIButtonSound.h"
 #include "game/shell/UIButtonTransition.h"
 #include "game/shell/UIManager.h"
@@ -14,6 +15,7 @@ void RegisterShellComponents(engine::ComponentRegistry& registry) {
     registry.RegisterOnce<UIButtonTransition>("UIButtonTransition");
     registry.RegisterOnce<ButtonStateChange>("ButtonStateChange");
     registry.RegisterOnce<UIManager>("UIManager");
+    registry.RegisterOnce<ScreenBackdrop>("ScreenBackdrop");
     registry.RegisterOnce<BaseView>("BaseView");
 }
 
