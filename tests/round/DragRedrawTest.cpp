@@ -141,6 +141,9 @@ TEST(DragRedrawTest, EveryLayeredFrameOfADragIsTheWholeRedraw) {
         const auto whole = drag.window->ReadWholeRedraw();
         ASSERT_TRUE(shown && whole);
         EXPECT_EQ(Differences(*shown, *whole, 1), 0) << "frame " << i << " of the drag";
+        const auto window = drag.window->ReadWindow();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(Differences(*window, *shown, 0), 0) << "frame " << i << " in the window";
         ++checked;
     }
     input.PointerUp(0, {420, drag.from.y + 450});

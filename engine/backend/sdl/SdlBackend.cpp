@@ -238,6 +238,7 @@ bool SdlBackend::Handle(App& app, const SDL_Event& event) {
             return true;
     }
     _redraw = true;
+    _windowHoldsCanvas = false;
     _pacer.Wake();
     return true;
 }
@@ -299,6 +300,7 @@ double SdlBackend::NextStep(App&) {
 }
 
 void SdlBackend::DropCanvas() {
+    _windowHoldsCanvas = false;
     if (_canvas) SDL_DestroyTexture(_canvas);
     if (_backdrop) SDL_DestroyTexture(_backdrop);
     _canvas = nullptr;
@@ -405,7 +407,17 @@ void SdlBackend::Draw(bool whole) {
     _lastItemsPainted = _painter->Count();
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
+    // SDL's software renderer keeps the window's pixels between presents:
+    // once the whole canvas is there, the changed rectangles are enough.
+    if (kept && !whole && _windowHoldsCanvas && _rendererName == "software") {
+        for (const Rect& r : _lastDamageRects) {
+            const SDL_Rect area = WholePixels(r);
+            SDL_RenderCopy(_renderer, _canvas, &area, &area);
+        }
+    } else {
+        SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
+    }
+    _windowHoldsCanvas = true;
 }
 
 void SdlBackend::Present(App& app) {
@@ -458,6 +470,16 @@ std::optional<PixelImage> SdlBackend::ReadFrame() {
     std::optional<PixelImage> image = ReadTarget(width, height);
     if (fromCanvas) SDL_SetRenderTarget(_renderer, nullptr);
     return image;
+}
+
+std::optional<PixelImage> SdlBackend::ReadWindow() {
+    if (!_snapshot.Taken()) return std::nullopt;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    SDL_SetRenderTarget(_renderer, nullptr);
+    return ReadTarget(width, height);
 }
 
 std::optional<PixelImage> SdlBackend::ReadWholeRedraw() {

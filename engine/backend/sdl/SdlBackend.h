@@ -96,6 +96,8 @@ public:
     // The kept frame drawn whole from the bottom up, as a check of what the
     // window shows; nothing before the first frame.
     std::optional<PixelImage> ReadWholeRedraw();
+    // What the window itself holds, as presented last.
+    std::optional<PixelImage> ReadWindow();
     // Items of the last drawn frame kept in the backdrop.
     std::size_t BackdropItems() const { return _plan.BackdropItems(); }
     // Per item of the last drawn frame: 1 when it is in the backdrop.
@@ -151,6 +153,8 @@ private:
     SDL_Texture* _backdrop = nullptr;
     bool _backdropUsable = true;
     bool _backdropStale = true;
+    // The window shows the whole canvas as of the last frame.
+    bool _windowHoldsCanvas = false;
     FrameDiff _diff;
     LayerPlan _plan;
     DamageRegion _area;  // scratch: a region in whole pixels
