@@ -398,10 +398,30 @@ void GameScene::PlaceHolders() {
 
 // Door
 
+// In a wide window the door's halves slide over the column beside the
+// board rather than off the screen: there they fade as they go and come.
+void GameScene::FadeDoorInWideWindow(bool opening) {
+    engine::Node* door = doorAni ? doorAni->GetNode() : nullptr;
+    if (!door) return;
+    engine::TweenManager& tweens = App().Tweens();
+    tweens.Kill(door);
+    door->alpha = 1;
+    // Asked before the first layout too: the round opens its door at start.
+    if (!WideLayout::For(App().ScreenWidth(), App().ScreenHeight()).wide) return;
+    auto seq = tweens.Sequence(door);
+    if (opening) {
+        seq->AppendInterval(DOOR_SLIDE_START).Append(tweens.Fade(door, 0, DOOR_FADE_TIME));
+    } else {
+        door->alpha = 0;
+        seq->Append(tweens.Fade(door, 1, DOOR_FADE_TIME));
+    }
+}
+
 void GameScene::OpenDoor() {
     if (doorAni) {
         SetActive(doorAni->GetNode(), true);
         doorAni->Play(DoorAni::STATE_OPEN);
+        FadeDoorInWideWindow(true);
     }
     if (blockBoard) blockBoard->OpenBoard();
     if (boardAni) {
@@ -414,6 +434,7 @@ void GameScene::CloseDoor() {
     if (doorAni) {
         SetActive(doorAni->GetNode(), true);
         doorAni->Play(DoorAni::STATE_CLOSE);
+        FadeDoorInWideWindow(false);
     }
     if (blockBoard) blockBoard->CloseBoard();
     if (boardAni) {

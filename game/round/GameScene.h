@@ -334,6 +334,10 @@ private:
     bool _laidOut = false;
     WideLayout _wideLayout;
     bool _wideLift = false;
+    // The door clips' halves start sliding 0.15 s in and take 0.5 s.
+    static constexpr float DOOR_SLIDE_START = 0.15f;
+    static constexpr float DOOR_FADE_TIME = 0.5f;
+    void FadeDoorInWideWindow(bool opening);
     engine::Vec2 _guideMaskSize{0, 0};  // as the prefab made it
     std::optional<engine::Vec3> _tipFingerScene;
     int _layoutWidth = 0;
