@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 constexpr std::size_t RESERVED_VERTICES = 16384;
-// Texts drawn within this of their atlas's size are put on whole pixels, which keeps them sharp.
+// How far a text's width and height may be scaled apart and still count as drawn upright.
 constexpr float SNAP_SCALE_TOLERANCE = 0.02f;
 
 Uint8 Channel(float value) {
@@ -237,8 +237,8 @@ void SdlPainter::PaintText(const DrawItem& item, Vec2 boxSize) {
     const float pixelsPerUnit = screenHeight / boxSize.y;
     const float targetPixels = item.fontSize * pixelsPerUnit;
     if (targetPixels < 1) return;
-    const SdlFontCache::Baked baked =
-        _fonts.AtlasFor(static_cast<int>(std::lround(targetPixels)), *item.text);
+    const int bakedPixels = static_cast<int>(std::lround(targetPixels));
+    const SdlFontCache::Baked baked = _fonts.AtlasFor(bakedPixels, *item.text);
     if (!baked.atlas) return;
     const GlyphAtlas& atlas = *baked.atlas;
     TextBox box;
@@ -250,16 +250,21 @@ void SdlPainter::PaintText(const DrawItem& item, Vec2 boxSize) {
     LayOutText(*item.text, atlas, _fonts.Face(), box, _glyphs);
     if (_glyphs.empty()) return;
 
-    const float glyphScale = targetPixels / atlas.PixelSize();
+    // An upright text baked at its own (rounded) pixel size draws each glyph
+    // texel for pixel on a whole pixel: scaled by the few per cent the rounding
+    // leaves, SDL's software triangles sample the nearest texel and drop whole
+    // columns and rows, the stems of l, i and n first. The pens stay where the
+    // unrounded size puts them, so the text keeps its width.
     const bool upright = std::fabs(t.b) < 1e-4f && std::fabs(t.c) < 1e-4f && t.a > 0 && t.d > 0;
     const bool snap =
-        upright && std::fabs(glyphScale - 1) < SNAP_SCALE_TOLERANCE &&
+        upright && atlas.PixelSize() == bakedPixels &&
         std::fabs(screenWidth / boxSize.x - pixelsPerUnit) < SNAP_SCALE_TOLERANCE * pixelsPerUnit;
     const SDL_Color color = VertexColor(item.color, item.alpha);
     const float atlasW = static_cast<float>(atlas.Width());
     const float atlasH = static_cast<float>(atlas.Height());
     Use(baked.texture, false);
     for (const GlyphQuad& q : _glyphs) {
+        // Exact: an atlas's sides are powers of two.
         const float s0 = q.x0 / atlasW, s1 = q.x1 / atlasW;
         const float t0 = q.y0 / atlasH, t1 = q.y1 / atlasH;
         Vec2 bottomLeft = t.Apply({q.left / boxSize.x, q.bottom / boxSize.y});
@@ -281,7 +286,12 @@ void SdlPainter::PaintText(const DrawItem& item, Vec2 boxSize) {
         const SDL_Vertex v1 = Vertex(bottomRight, color, {s1, t1});
         const SDL_Vertex v2 = Vertex(topRight, color, {s1, t0});
         const SDL_Vertex v3 = Vertex(topLeft, color, {s0, t0});
-        _vertices.insert(_vertices.end(), {v0, v1, v2, v0, v2, v3});
+        // Split along the top-left to bottom-right diagonal: SDL's software
+        // renderer copies such an upright pair as a plain rectangle, texel for
+        // pixel, where the other diagonal makes it a flipped copy that it
+        // resamples, doubling one column and row in every few and dropping
+        // another (the stem of an l, the foot of a 2).
+        _vertices.insert(_vertices.end(), {v3, v2, v1, v3, v1, v0});
     }
 }
 
