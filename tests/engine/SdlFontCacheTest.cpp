@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/backend/sdl/Utf8.h"
 #include "engine/core/App.h"
+#include "tests/support/BundledFont.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ using engine::GlyphAtlas;
 using engine::GlyphQuad;
 using engine::TextAlignment;
 using engine::TextBox;
-
-std::unique_ptr<FontFace> LoadFace() {
-    std::string error;
-    auto face = FontFace::Load(std::string(TESSAROO_RESOURCE_DIR) + "/Fonts/DejaVuSans.ttf", error);
-    EXPECT_NE(face, nullptr) << error;
-    return face;
-}
 
 std::vector<char32_t> Codepoints(const std::string& text) {
     std::vector<char32_t> out;
@@ -42,7 +36,7 @@ std::vector<GlyphQuad> Lay(const std::string& text, const GlyphAtlas& atlas, con
 }
 
 TEST(SdlFontSubset, LaysTextsOutExactlyAsTheWholeAtlas) {
-    const auto face = LoadFace();
+    const auto face = testing_support::LoadBundledFont();
     ASSERT_NE(face, nullptr);
     const auto whole = face->Bake(40);
     const std::vector<std::string> texts = {"Score 1234", "NEW BEST SCORE!",
@@ -66,7 +60,7 @@ TEST(SdlFontSubset, LaysTextsOutExactlyAsTheWholeAtlas) {
 }
 
 TEST(SdlFontSubset, HoldsOnlyWhatWasAskedAndTheReplacement) {
-    const auto face = LoadFace();
+    const auto face = testing_support::LoadBundledFont();
     ASSERT_NE(face, nullptr);
     const auto digits = face->Bake(120, Codepoints("0123456789\xF0\x9F\x98\x80"));
     EXPECT_TRUE(digits->Has(U'7'));

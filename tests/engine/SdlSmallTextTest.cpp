@@ -20,6 +20,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Text.h"
+#include "tests/support/BundledFont.h"
 #include "tests/support/PixelCamera.h"
 
 namespace {
@@ -41,11 +42,10 @@ struct SdlSmallTextTest : ::testing::Test {
 
     void SetUp() override {
         fs::create_directories(resources / "Fonts");
-        const fs::path font = fs::path(TESSAROO_RESOURCE_DIR) / "Fonts" / "DejaVuSans.ttf";
-        fs::copy_file(font, resources / "Fonts" / "DejaVuSans.ttf");
-        std::string error;
-        face = engine::FontFace::Load(font, error);
-        ASSERT_NE(face, nullptr) << error;
+        fs::copy_file(fs::path(TESSAROO_RESOURCE_DIR) / "Fonts" / "DejaVuSans.ttf",
+                      resources / "Fonts" / "DejaVuSans.ttf");
+        face = testing_support::LoadBundledFont();
+        ASSERT_NE(face, nullptr);
         engine::AppConfig config;
         config.resourceDir = resources;
         config.screenWidth = 1;

@@ -9,6 +9,7 @@
 #include "engine/backend/sdl/FontFace.h"
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/backend/sdl/Utf8.h"
+#include "tests/support/BundledFont.h"
 
 namespace {
 
@@ -20,11 +21,8 @@ constexpr int SIZE = 32;
 
 struct SdlTextLayoutTest : ::testing::Test {
     static void SetUpTestSuite() {
-        std::string error;
-        face = engine::FontFace::Load(std::string(TESSAROO_RESOURCE_DIR) + "/Fonts/DejaVuSans.ttf",
-                                      error)
-                   .release();
-        ASSERT_NE(face, nullptr) << error;
+        face = testing_support::LoadBundledFont().release();
+        ASSERT_NE(face, nullptr);
         atlas = face->Bake(SIZE).release();
     }
     static void TearDownTestSuite() {

@@ -17,6 +17,7 @@
 #include "engine/render/Text.h"
 #include "game/rewards/TaskInGame.h"
 #include "game/shell/GameLinks.h"
+#include "tests/support/BundledFont.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace {
@@ -34,11 +35,8 @@ struct Sized {
 class RoundTextSizeTest : public ::testing::TestWithParam<Sized> {
 protected:
     static void SetUpTestSuite() {
-        std::string error;
-        face = engine::FontFace::Load(std::string(TESSAROO_RESOURCE_DIR) + "/Fonts/DejaVuSans.ttf",
-                                      error)
-                   .release();
-        ASSERT_NE(face, nullptr) << error;
+        face = testing_support::LoadBundledFont().release();
+        ASSERT_NE(face, nullptr);
     }
     static void TearDownTestSuite() {
         delete face;
