@@ -54,6 +54,15 @@ struct SdlIdleWindowTest : ::testing::Test {
         box = testing_support::AddRect(app->SceneRoot(), "Box", {30, 50}, {20, 20});
         box->AddComponent<engine::Image>()->color = {1, 0, 0, 1};
     }
+    // Runs frames as the window loop does until it goes to sleep.
+    void SettleUntilIdle() {
+        for (int i = 0; i < 30 && !window->Idle(); ++i) {
+            ASSERT_TRUE(window->Pump(*app));
+            app->Frame(window->NextStep(*app));
+            window->Present(*app);
+        }
+        ASSERT_TRUE(window->Idle()) << app->DescribePending();
+    }
     void TearDown() override {
         window.reset();
         app.reset();
@@ -106,12 +115,8 @@ TEST_F(SdlIdleWindowTest, AfterTheLastAnimationNoFrameIsPresentedAndNoSceneWalke
 
 TEST_F(SdlIdleWindowTest, ASleepingWindowWakesForTheNextDelayedCallOnTime) {
     // Settled first: the call is armed while the loop sleeps.
-    for (int i = 0; i < 30 && !window->Idle(); ++i) {
-        ASSERT_TRUE(window->Pump(*app));
-        app->Frame(window->NextStep(*app));
-        window->Present(*app);
-    }
-    ASSERT_TRUE(window->Idle()) << app->DescribePending();
+    SettleUntilIdle();
+    if (HasFatalFailure()) return;
     const auto start = Clock::now();
     const double armedAt = app->GetClock().Time();
     const std::uint64_t walksAtArming = app->SceneWalks();
@@ -136,12 +141,8 @@ TEST_F(SdlIdleWindowTest, ASleepingWindowWakesForTheNextDelayedCallOnTime) {
 }
 
 TEST_F(SdlIdleWindowTest, ASleepingWindowWakesAtOnceForATouchButNotForHovering) {
-    for (int i = 0; i < 30 && !window->Idle(); ++i) {
-        ASSERT_TRUE(window->Pump(*app));
-        app->Frame(window->NextStep(*app));
-        window->Present(*app);
-    }
-    ASSERT_TRUE(window->Idle()) << app->DescribePending();
+    SettleUntilIdle();
+    if (HasFatalFailure()) return;
     const auto start = Clock::now();
     std::atomic<double> hoveredAt{-1}, pressedAt{-1};
     std::thread player([&] {
