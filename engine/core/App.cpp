@@ -83,10 +83,14 @@ void App::Frame(double deltaSeconds) {
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) _pendingStart[i]->RunStart();
     _pendingStart.clear();
     _frameBehaviours.clear();
-    CollectLiveBehaviours(_frameBehaviours);
+    ++_sceneWalks;
+    CollectLive(*_sceneRoot, _frameBehaviours, true);
+    CollectLive(*_persistentRoot, _frameBehaviours, true);
+    const std::uint64_t collectedAt = _liveChanges;
     for (Behaviour* b : _frameBehaviours) {
-        // An earlier Update may have switched this one off.
-        if (b->_started && b->IsLive()) b->Update(dt);
+        // An earlier Update may have switched this one off; until one switches
+        // anything, every behaviour collected is still live.
+        if (b->_started && (_liveChanges == collectedAt || b->IsLive())) b->Update(dt);
     }
     _scheduler.RunTasks(dt);
     _scheduler.RunDue(_clock.Time());
@@ -111,7 +115,7 @@ bool App::AnyNeedsFrames() const {
     // Skipped when the next frame runs anyway: tweens or tasks have work on it.
     if (_tweens->QuietFor() <= 0 || _scheduler.QuietFor(_clock.Time()) <= 0) return true;
     for (const Behaviour* b : _frameBehaviours)
-        if (b->IsLive() && b->NeedsFrames()) return true;
+        if (b->NeedsFrames() && b->IsLive()) return true;
     return false;
 }
 
@@ -162,15 +166,16 @@ void App::ReportResourceFailure(const ResourceError& error) {
 
 void App::CollectLiveBehaviours(std::vector<Behaviour*>& out) {
     ++_sceneWalks;
-    CollectLive(*_sceneRoot, out);
-    CollectLive(*_persistentRoot, out);
+    CollectLive(*_sceneRoot, out, false);
+    CollectLive(*_persistentRoot, out, false);
 }
 
-void App::CollectLive(Node& node, std::vector<Behaviour*>& out) {
+void App::CollectLive(Node& node, std::vector<Behaviour*>& out, bool updatingOnly) {
     if (!node._activeSelf || node._destroyMarked) return;
+    if (updatingOnly && node._updatersBelow == 0) return;
     for (auto& b : node._components)
-        if (b->_enabled) out.push_back(b.get());
-    for (auto& child : node._children) CollectLive(*child, out);
+        if (b->_enabled && (b->_updates || !updatingOnly)) out.push_back(b.get());
+    for (auto& child : node._children) CollectLive(*child, out, updatingOnly);
 }
 
 void App::DontDestroyOnLoad(Node* node) {
@@ -198,6 +203,7 @@ void App::ReplaceSceneRoot(std::unique_ptr<Node> root) {
     std::erase_if(_pendingDestroy, [&](Node* n) { return n == old || old->IsAncestorOf(n); });
     std::erase_if(_pendingStart, [&](Behaviour* b) { return b->GetNode()->IsDestroyed(); });
     _sceneRoot = std::move(root);
+    NoteLiveChange();
     _sceneRoot->_parent = nullptr;
     _sceneRoot->_worldRoot = true;
     _sceneRoot->_activeSelf = true;
@@ -215,6 +221,7 @@ void App::QueueDestroy(Node* node) {
 void App::DestroyTree(Node& node) {
     // Mark first, so Destroy() called from a callback cannot queue a node freed here.
     node._destroyMarked = true;
+    NoteLiveChange();
     for (std::size_t i = 0; i < node._components.size(); ++i) node._components[i]->RunDestroy();
     for (std::size_t i = 0; i < node._children.size(); ++i) DestroyTree(*node._children[i]);
 }

@@ -148,6 +148,9 @@ public:
     void QueueDestroy(Node* node);
     // Every live behaviour in tree order, scene before persistent objects.
     void CollectLiveBehaviours(std::vector<Behaviour*>& out);
+    // Something that decides whether a behaviour is live changed: a node
+    // switched on or off, moved, destroyed, or a behaviour enabled or disabled.
+    void NoteLiveChange() { ++_liveChanges; }
 
 private:
     template <class T>
@@ -163,7 +166,9 @@ private:
     };
     ExtensionBase* FindExtension(const void* key) const;
 
-    void CollectLive(Node& node, std::vector<Behaviour*>& out);
+    // `updatingOnly`: only behaviours with an Update of their own, past
+    // subtrees of none (what a frame visits).
+    void CollectLive(Node& node, std::vector<Behaviour*>& out, bool updatingOnly);
     bool AnyNeedsFrames() const;
     void FlushDestroyed();
     void DestroyTree(Node& node);
@@ -176,6 +181,7 @@ private:
     bool _frameRequested = false;
     bool _behavioursNeedFrames = true;  // as the last frame left them; unknown before one
     std::uint64_t _sceneWalks = 0;
+    std::uint64_t _liveChanges = 0;  // see NoteLiveChange
     Recorder* _recorder = nullptr;
     Clock _clock;
     Random _random;

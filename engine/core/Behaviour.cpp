@@ -15,9 +15,17 @@ bool Behaviour::IsLive() const {
     return _enabled && _node && _node->LiveInHierarchy();
 }
 
+void Behaviour::Update(float /*deltaTime*/) {
+    // Nothing to do on any frame: said once, so the frame stops coming here.
+    if (!_updates) return;
+    _updates = false;
+    if (_node) _node->AddUpdaters(-1);
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    if (_node) _node->GetApp().NoteLiveChange();
     if (!_node || !_node->ActiveInHierarchy()) return;
     if (enabled) {
         Activate();

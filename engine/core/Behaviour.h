@@ -63,6 +63,7 @@ public:
     // behaviour whose Update only reacts to input or to what others change
     // needs none. One whose work starts outside its Update calls
     // App::RequestFrame so the next frame comes.
+    // Only behaviours with an Update of their own are asked (see UpdatesEachFrame).
     virtual bool NeedsFrames() const { return false; }
 
     // Pointer handlers run only on behaviours that want them.
@@ -70,12 +71,17 @@ public:
 
     // Fields set from prefab data; wired fields name node paths there.
     virtual void DescribeFields(FieldSet&) {}
+    // False once the default, empty Update has run: the frame no longer
+    // visits this behaviour (a picture, a body, a label), nor a subtree holding
+    // only such. A behaviour that overrides NeedsFrames overrides Update too,
+    // and never calls Behaviour::Update from its own.
+    bool UpdatesEachFrame() const { return _updates; }
 
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*deltaTime*/) {}
+    virtual void Update(float deltaTime);
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -101,6 +107,7 @@ private:
     bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
     bool _started = false;
     bool _startQueued = false;
+    bool _updates = true;  // until the default Update runs
     std::vector<std::pair<std::string, std::function<void()>>> _operations;
 };
 

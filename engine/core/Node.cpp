@@ -18,6 +18,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->_parent = this;
     _children.push_back(std::move(child));
+    AddUpdaters(static_cast<int>(raw->_updatersBelow));
     // A tree built off-world wakes up only now, with its fields already wired.
     if (raw->ActiveInHierarchy()) raw->PropagateActivation(true);
     return raw;
@@ -30,7 +31,9 @@ std::unique_ptr<Node> Node::DetachFromParent() {
                            [this](const std::unique_ptr<Node>& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    _parent->AddUpdaters(-static_cast<int>(_updatersBelow));
     _parent = nullptr;
+    _app->NoteLiveChange();
     return self;
 }
 
@@ -42,6 +45,7 @@ void Node::SetParent(Node* parent, bool keepWorldPosition) {
     if (!self) return;  // a top node belongs to the app, not to a parent
     _parent = parent;
     parent->_children.push_back(std::move(self));
+    parent->AddUpdaters(static_cast<int>(_updatersBelow));
     if (keepWorldPosition) {
         localPosition = parent->LocalToWorld().Inverse().TransformPoint(world.Translation());
     }
@@ -136,6 +140,7 @@ void Node::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    _app->NoteLiveChange();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -196,10 +201,18 @@ float Node::WorldAlpha() const {
     return a;
 }
 
+void Node::AddUpdaters(int count) {
+    if (count == 0) return;
+    for (Node* n = this; n; n = n->_parent) {
+        n->_updatersBelow = static_cast<std::uint32_t>(static_cast<int>(n->_updatersBelow) + count);
+    }
+}
+
 Behaviour* Node::AttachComponent(std::unique_ptr<Behaviour> component) {
     Behaviour* raw = component.get();
     raw->Attach(this);
     _components.push_back(std::move(component));
+    if (raw->UpdatesEachFrame()) AddUpdaters(1);
     if (ActiveInHierarchy()) raw->Activate();
     return raw;
 }
@@ -216,6 +229,7 @@ void Node::Destroy() {
     // would leave a pointer to freed memory in the queue.
     if (IsDestroyed()) return;
     _destroyMarked = true;
+    _app->NoteLiveChange();
     _app->QueueDestroy(this);
 }
 

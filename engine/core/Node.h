@@ -117,9 +117,12 @@ public:
 
 private:
     friend class App;
+    friend class Behaviour;
     friend class Renderer;
 
     void PropagateActivation(bool becameActive);
+    // Counts behaviours that update each frame into this node and every one above it.
+    void AddUpdaters(int count);
     std::unique_ptr<Node> DetachFromParent();
 
     App* _app;
@@ -130,6 +133,9 @@ private:
     bool _activeSelf = true;
     bool _destroyMarked = false;
     bool _worldRoot = false;  // the app's scene and persistent holders
+    // Behaviours in this subtree, this node's own included, that may update
+    // each frame (Behaviour::UpdatesEachFrame): the frame skips a subtree of none.
+    std::uint32_t _updatersBelow = 0;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
     // Which components the renderer draws (bit i: component i is an image,
     // or a text), told once per number of components: they are only added.

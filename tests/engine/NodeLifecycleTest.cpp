@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,89 @@ TEST_F(NodeLifecycleTest, DestroyingAChildFromTheParentsOnDestroyIsSafe) {
     app.Frame(STEP);
     EXPECT_EQ(app.FindNode("P"), nullptr);
     EXPECT_EQ(log.back(), "c.OnDestroy");
+}
+
+// A picture or a body: no Update of its own, but it hears focus changes.
+struct Still : Behaviour {
+    std::vector<bool> focus;
+    void OnApplicationFocus(bool hasFocus) override { focus.push_back(hasFocus); }
+};
+
+TEST_F(NodeLifecycleTest, SubtreesOfBehavioursWithoutUpdateAreSkippedYetWhatMovesInUpdates) {
+    // Still cells on a board; an updating behaviour comes into each in another way.
+    Node* board = app.SceneRoot().AddChild("Board");
+    std::vector<Node*> cells;
+    std::vector<Still*> pictures;
+    for (int i = 0; i < 4; ++i) {
+        cells.push_back(board->AddChild("Cell" + std::to_string(i)));
+        pictures.push_back(cells.back()->AddChild("Picture")->AddComponent<Still>());
+    }
+    EXPECT_TRUE(pictures[0]->UpdatesEachFrame()) << "not known before its first frame";
+    app.Frame(STEP);
+    EXPECT_FALSE(pictures[0]->UpdatesEachFrame());
+
+    cells[0]->AddChild("Added")->AddComponent<Recorder>(log, "added");
+    auto built = std::make_unique<Node>(app, "Built");
+    built->AddChild("Inner")->AddComponent<Recorder>(log, "built");
+    cells[1]->AddChild(std::move(built));
+    Node* moved = app.SceneRoot().AddChild("Elsewhere");
+    moved->AddChild("Inner")->AddComponent<Recorder>(log, "moved");
+    moved->SetParent(cells[2]);
+    cells[3]->AddComponent<Recorder>(log, "own");
+    log.clear();
+    app.Frame(STEP);
+    app.Frame(STEP);
+    for (const char* tag : {"added", "built", "moved", "own"}) {
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string(tag) + ".Update"), 2) << tag;
+    }
+    // Out again: the still cell is skipped, the moved one still updates.
+    moved->SetParent(&app.SceneRoot());
+    cells[0]->Child(1)->Destroy();
+    app.Frame(STEP);
+    log.clear();
+    app.Frame(STEP);
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("moved.Update")), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("added.Update")), 0);
+    // Skipped by the frame, not by the app: focus still reaches it.
+    app.NotifyFocus(false);
+    EXPECT_EQ(pictures[0]->focus, std::vector<bool>{false});
+}
+
+TEST_F(NodeLifecycleTest, AnUpdateThatSwitchesALaterBehaviourOffSkipsItThatFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Node& later, Node& parked)> act;
+    };
+    const Case cases[] = {
+        {"its node switched off", [](Node& later, Node&) { later.SetActive(false); }},
+        {"its parent switched off", [](Node& later, Node&) { later.Parent()->SetActive(false); }},
+        {"the behaviour disabled",
+         [](Node& later, Node&) { later.Components()[0]->SetEnabled(false); }},
+        {"its node destroyed", [](Node& later, Node&) { later.Destroy(); }},
+        {"moved under a node that is off",
+         [](Node& later, Node& parked) { later.SetParent(&parked); }},
+    };
+    for (const Case& c : cases) {
+        App fresh{engine::AppConfig{}};
+        std::vector<std::string> seen;
+        Node* parked = fresh.SceneRoot().AddChild("Parked");
+        parked->SetActive(false);
+        struct Switcher : Behaviour {
+            std::function<void()> act;
+            void Update(float) override {
+                if (act) act();
+                act = nullptr;
+            }
+        };
+        Switcher* switcher = fresh.SceneRoot().AddChild("First")->AddComponent<Switcher>();
+        Node* later = fresh.SceneRoot().AddChild("Holder")->AddChild("Later");
+        later->AddComponent<Recorder>(seen, "later");
+        fresh.Frame(STEP);
+        seen.clear();
+        switcher->act = [&] { c.act(*later, *parked); };
+        fresh.Frame(STEP);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string("later.Update")), 0) << c.what;
+    }
 }
 
 TEST_F(NodeLifecycleTest, PathsAndSiblingOrder) {

@@ -33,9 +33,9 @@ drag_seconds=4
 idle_seconds=10
 settle_seconds=3
 session_seconds=10
-headless_frames=3000
+headless_frames=10000
 if [ "${PERF_QUICK:-0}" != 0 ]; then
-  runs=1 drag_seconds=2 idle_seconds=3 headless_frames=600
+  runs=1 drag_seconds=2 idle_seconds=3 headless_frames=3000
 fi
 game=$build/tessaroo
 floor=$build/tessaroo-floor
@@ -254,7 +254,9 @@ for run in $(seq 1 "$runs"); do
 done
 
 # The headless frame: the same script with and without its dragged frames, so
-# start-up and loading cancel out.
+# start-up and loading cancel out. Each drag step is one frame. Each run starts
+# from a data folder of its own, as the other does; start-up still varies by a
+# few ms from run to run, which is why there are thousands of frames.
 headless_script() {
   echo "round board oooooooo/o.oooooo/oo.ooooo/ooo.oooo/oooo.ooo/ooooo.../ooooo.../ooooo..."
   echo "wait 1.5"
@@ -271,8 +273,8 @@ headless_ms() {
 headless_script "$headless_frames" >"$work/frames.txt"
 headless_script 0 >"$work/none.txt"
 for run in $(seq 1 "$runs"); do
-  with=$(headless_ms "$work/frames.txt" "$run")
-  without=$(headless_ms "$work/none.txt" "$run")
+  with=$(headless_ms "$work/frames.txt" "$run-with")
+  without=$(headless_ms "$work/none.txt" "$run-without")
   record headless "$(calc "($with - $without) * 1000 / $headless_frames")"
 done
 
