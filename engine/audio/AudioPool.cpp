@@ -8,6 +8,78 @@ namespace engine {
 namespace {
 
 constexpr float SAMPLE_SCALE = 1.0f / 32768.0f;
+constexpr int FRACTION_BITS = 32;
+constexpr float FRACTION_SCALE = 1.0f / 4294967296.0f;
+
+// How far the clip moves per output frame, in fixed point, to the nearest.
+std::uint64_t ClipStep(int clipRate, int outputRate) {
+    const auto rate = static_cast<std::uint64_t>(outputRate);
+    return ((static_cast<std::uint64_t>(clipRate) << FRACTION_BITS) + rate / 2) / rate;
+}
+
+float Fraction(std::uint64_t position) {
+    return static_cast<float>(static_cast<std::uint32_t>(position)) * FRACTION_SCALE;
+}
+
+float Lerp(float a, float b, float frac) {
+    return a + (b - a) * frac;
+}
+
+// Adds a frame of the clip (a mono clip's left is also its right) to an output frame.
+void Put(float* frame, float left, float right, int clipChannels, int outputChannels) {
+    if (clipChannels == 1) {
+        for (int c = 0; c < outputChannels; ++c) frame[c] += left;
+    } else if (outputChannels == 1) {
+        frame[0] += 0.5f * (left + right);
+    } else {
+        frame[0] += left;
+        frame[1] += right;
+    }
+}
+
+// The largest magnitude, in independent lanes so the compiler can vectorise it.
+float Peak(const float* samples, std::size_t count) {
+    constexpr std::size_t LANES = 8;
+    float lanes[LANES] = {};
+    std::size_t i = 0;
+    for (; i + LANES <= count; i += LANES) {
+        for (std::size_t k = 0; k < LANES; ++k) {
+            lanes[k] = std::max(lanes[k], std::abs(samples[i + k]));
+        }
+    }
+    for (; i < count; ++i) lanes[0] = std::max(lanes[0], std::abs(samples[i]));
+    return *std::max_element(lanes, lanes + LANES);
+}
+
+// Mixes n output frames whose clip frames and the ones after them all lie in
+// the clip, so no frame needs a check; answers the position after them.
+using MixRun = std::uint64_t (*)(const std::int16_t* samples, std::uint64_t position,
+                                 std::uint64_t step, float scale, float* out, int n,
+                                 int outputChannels);
+
+// CLIP_CHANNELS in the clip; OUTPUT_CHANNELS out, or 0 for any number.
+template <int CLIP_CHANNELS, int OUTPUT_CHANNELS>
+std::uint64_t Run(const std::int16_t* samples, std::uint64_t position, std::uint64_t step,
+                  float scale, float* out, int n, int outputChannels) {
+    const int stride = OUTPUT_CHANNELS > 0 ? OUTPUT_CHANNELS : outputChannels;
+    for (int f = 0; f < n; ++f, position += step) {
+        const std::int16_t* at =
+            samples + static_cast<std::size_t>(position >> FRACTION_BITS) * CLIP_CHANNELS;
+        const float frac = Fraction(position);
+        const float left = Lerp(at[0], at[CLIP_CHANNELS], frac) * scale;
+        const float right =
+            CLIP_CHANNELS == 2 ? Lerp(at[1], at[CLIP_CHANNELS + 1], frac) * scale : left;
+        Put(out + static_cast<std::size_t>(f) * stride, left, right, CLIP_CHANNELS, stride);
+    }
+    return position;
+}
+
+MixRun RunFor(int clipChannels, int outputChannels) {
+    if (clipChannels == 1) {
+        return outputChannels == 2 ? Run<1, 2> : outputChannels == 1 ? Run<1, 1> : Run<1, 0>;
+    }
+    return outputChannels == 2 ? Run<2, 2> : outputChannels == 1 ? Run<2, 1> : Run<2, 0>;
+}
 
 bool Playable(const std::shared_ptr<const AudioClip>& clip) {
     return clip && clip->sampleRate > 0 && clip->Frames() > 0;
@@ -111,7 +183,11 @@ void AudioPool::Update(float deltaTime) {
     std::lock_guard lock(_mutex);
     for (Source& s : _sources) {
         if (s.playing && !_deviceMixing && deltaTime > 0) {
-            Advance(s, static_cast<double>(deltaTime) * s.clip->sampleRate);
+            const auto clipFrames = static_cast<double>(s.clip->Frames());
+            double frames = static_cast<double>(deltaTime) * s.clip->sampleRate;
+            // A long step past the end: a loop is where the remainder says.
+            if (frames >= clipFrames) frames = s.loop ? std::fmod(frames, clipFrames) : clipFrames;
+            Advance(s, static_cast<std::uint64_t>(std::ldexp(frames, FRACTION_BITS)));
         }
         if (!s.playing) s.clip.reset();
     }
@@ -124,12 +200,12 @@ bool AudioPool::NeedsFrames() const {
                        [](const Source& s) { return s.playing && !s.loop; });
 }
 
-bool AudioPool::Advance(Source& source, double clipFrames) {
+bool AudioPool::Advance(Source& source, std::uint64_t clipFrames) {
     source.position += clipFrames;
-    const auto frames = static_cast<double>(source.clip->Frames());
-    if (source.position < frames) return true;
+    const std::uint64_t end = static_cast<std::uint64_t>(source.clip->Frames()) << FRACTION_BITS;
+    if (source.position < end) return true;
     if (source.loop) {
-        source.position = std::fmod(source.position, frames);
+        source.position %= end;
         return true;
     }
     source.playing = false;
@@ -143,18 +219,34 @@ void AudioPool::Mix(float* out, int frames, int outputRate, int outputChannels) 
     if (outputRate <= 0) return;
     std::lock_guard lock(_mutex);
     const float master = _muted ? 0.0f : _masterVolume;
+    bool sounding = false;
     for (Source& s : _sources) {
-        if (s.playing) MixSource(s, s.volume * master, out, frames, outputRate, outputChannels);
+        if (!s.playing) continue;
+        const float gain = s.volume * master;
+        sounding = sounding || gain > 0;
+        MixSource(s, gain, out, frames, outputRate, outputChannels);
     }
-    // Peak limiter: the gain drops at once to what keeps the frame under the
-    // ceiling, then recovers smoothly, so stacked clips are squeezed, not clipped.
+    Limit(out, frames, outputRate, outputChannels, sounding ? Peak(out, count) : 0.0f);
+    _stats.samples += count;
+}
+
+// Peak limiter: the gain drops at once to what keeps the frame under the
+// ceiling, then recovers smoothly, so stacked clips are squeezed, not clipped.
+void AudioPool::Limit(float* out, int frames, int outputRate, int outputChannels, float peak) {
+    // Nothing reaches the ceiling and the gain is back at one: every sample
+    // would pass as it is, so the usual case costs one look at the peak.
+    if (_limiterGain >= 1.0f && peak <= LIMIT) {
+        _stats.peak = std::max(_stats.peak, peak);
+        return;
+    }
     const float release = 1.0f / (RELEASE_SECONDS * static_cast<float>(outputRate));
     for (int f = 0; f < frames; ++f) {
         float* frame = out + static_cast<std::size_t>(f) * outputChannels;
-        float peak = 0;
-        for (int c = 0; c < outputChannels; ++c) peak = std::max(peak, std::abs(frame[c]));
+        float framePeak = 0;
+        for (int c = 0; c < outputChannels; ++c)
+            framePeak = std::max(framePeak, std::abs(frame[c]));
         _limiterGain = std::min(1.0f, _limiterGain + release);
-        if (peak * _limiterGain > LIMIT) _limiterGain = LIMIT / peak;
+        if (framePeak * _limiterGain > LIMIT) _limiterGain = LIMIT / framePeak;
         _stats.minGain = std::min(_stats.minGain, _limiterGain);
         for (int c = 0; c < outputChannels; ++c) {
             const float v = frame[c] * _limiterGain;
@@ -163,7 +255,6 @@ void AudioPool::Mix(float* out, int frames, int outputRate, int outputChannels) 
             _stats.peak = std::max(_stats.peak, std::abs(frame[c]));
         }
     }
-    _stats.samples += count;
 }
 
 AudioPool::MixStats AudioPool::Stats() const {
@@ -174,30 +265,44 @@ AudioPool::MixStats AudioPool::Stats() const {
 void AudioPool::MixSource(Source& source, float gain, float* out, int frames, int outputRate,
                           int outputChannels) {
     const AudioClip& clip = *source.clip;
-    const std::size_t clipFrames = clip.Frames();
-    const std::size_t channels = static_cast<std::size_t>(clip.channels);
-    const double step = static_cast<double>(clip.sampleRate) / outputRate;
-    for (int f = 0; f < frames; ++f) {
-        const auto index = static_cast<std::size_t>(source.position);
-        const auto frac = static_cast<float>(source.position - static_cast<double>(index));
-        // The last frame blends into the first of the next loop, or holds.
-        const std::size_t next = index + 1 < clipFrames ? index + 1 : (source.loop ? 0 : index);
-        auto sample = [&](std::size_t channel) {
-            const float a = clip.samples[index * channels + channel];
-            const float b = clip.samples[next * channels + channel];
-            return (a + (b - a) * frac) * SAMPLE_SCALE * gain;
-        };
-        float* frame = out + static_cast<std::size_t>(f) * outputChannels;
-        if (channels == 1) {
-            const float v = sample(0);
-            for (int c = 0; c < outputChannels; ++c) frame[c] += v;
-        } else if (outputChannels == 1) {
-            frame[0] += 0.5f * (sample(0) + sample(1));
-        } else {
-            frame[0] += sample(0);
-            frame[1] += sample(1);
+    const std::uint64_t step = ClipStep(clip.sampleRate, outputRate);
+    // Silent (muted, or at no volume): only its time passes.
+    if (!(gain > 0)) {
+        Advance(source, step * static_cast<std::uint64_t>(frames));
+        return;
+    }
+    const auto clipFrames = static_cast<std::uint64_t>(clip.Frames());
+    // Before this position a frame and the one after it are both in the clip.
+    const std::uint64_t lastFrame = (clipFrames - 1) << FRACTION_BITS;
+    const std::uint64_t end = clipFrames << FRACTION_BITS;
+    const MixRun run = RunFor(clip.channels, outputChannels);
+    const float scale = SAMPLE_SCALE * gain;
+    const std::int16_t* samples = clip.samples.data();
+    const auto channels = static_cast<std::size_t>(clip.channels);
+    int f = 0;
+    while (f < frames) {
+        float* at = out + static_cast<std::size_t>(f) * outputChannels;
+        if (source.position < lastFrame) {
+            const std::uint64_t fit = (lastFrame - source.position + step - 1) / step;
+            const int n = static_cast<int>(std::min<std::uint64_t>(fit, frames - f));
+            source.position = run(samples, source.position, step, scale, at, n, outputChannels);
+            f += n;
+            // A step longer than a frame may have jumped past the end.
+            if (source.position >= end && !Advance(source, 0)) return;
+            continue;
         }
-        if (!Advance(source, step)) break;
+        // The last frame blends into the first of the next loop, or holds.
+        const std::size_t index = static_cast<std::size_t>(source.position >> FRACTION_BITS);
+        const std::size_t next = source.loop ? 0 : index;
+        const float frac = Fraction(source.position);
+        const float left = Lerp(samples[index * channels], samples[next * channels], frac) * scale;
+        const float right =
+            channels == 2
+                ? Lerp(samples[index * channels + 1], samples[next * channels + 1], frac) * scale
+                : left;
+        Put(at, left, right, static_cast<int>(channels), outputChannels);
+        ++f;
+        if (!Advance(source, step)) return;
     }
 }
 

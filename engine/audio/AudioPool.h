@@ -70,7 +70,9 @@ public:
 private:
     struct Source {
         std::shared_ptr<const AudioClip> clip;
-        double position = 0;  // in frames of the clip
+        // In frames of the clip, fixed point with 32 bits below the point:
+        // the mix steps it with one integer add per output frame.
+        std::uint64_t position = 0;
         float volume = 1;
         bool loop = false;
         bool playing = false;
@@ -78,10 +80,11 @@ private:
     };
 
     void Start(Source& source, std::shared_ptr<const AudioClip> clip, float volume, bool loop);
-    // Moves a source on by a number of clip frames; false once it has ended.
-    static bool Advance(Source& source, double clipFrames);
-    void MixSource(Source& source, float gain, float* out, int frames, int outputRate,
-                   int outputChannels);
+    // Moves a source on by a number of clip frames (fixed point); false once it has ended.
+    static bool Advance(Source& source, std::uint64_t clipFrames);
+    static void MixSource(Source& source, float gain, float* out, int frames, int outputRate,
+                          int outputChannels);
+    void Limit(float* out, int frames, int outputRate, int outputChannels, float peak);
 
     mutable std::mutex _mutex;
     std::vector<Source> _sources;

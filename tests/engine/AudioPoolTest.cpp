@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -328,6 +330,146 @@ TEST(AudioPoolTest, StereoClipKeepsItsSides) {
     std::vector<float> out(4);
     pool.Mix(out.data(), 2, 8000, 2);
     EXPECT_EQ(out, (std::vector<float>{0.5f, -0.25f, 0.5f, -0.25f}));
+}
+
+// The mix as it was first written, sample by sample in doubles, kept as the
+// oracle for the stepping mixer: the same linear resampling, loop seam,
+// channel layouts and limiter.
+struct OracleSource {
+    std::shared_ptr<const AudioClip> clip;
+    double position = 0;
+    float volume = 1;
+    bool loop = false;
+    bool playing = true;
+};
+
+struct OracleMix {
+    std::vector<OracleSource> sources;
+    float limiterGain = 1;
+
+    void Mix(float* out, int frames, int rate, int outputChannels) {
+        std::fill(out, out + static_cast<std::size_t>(frames) * outputChannels, 0.0f);
+        for (OracleSource& s : sources) {
+            const AudioClip& clip = *s.clip;
+            const std::size_t clipFrames = clip.Frames(), channels = clip.channels;
+            const double step = static_cast<double>(clip.sampleRate) / rate;
+            for (int f = 0; f < frames && s.playing; ++f) {
+                const auto index = static_cast<std::size_t>(s.position);
+                const auto frac = static_cast<float>(s.position - static_cast<double>(index));
+                const std::size_t next = index + 1 < clipFrames ? index + 1 : (s.loop ? 0 : index);
+                auto sample = [&](std::size_t c) {
+                    const float a = clip.samples[index * channels + c];
+                    const float b = clip.samples[next * channels + c];
+                    return (a + (b - a) * frac) / 32768.0f * s.volume;
+                };
+                float* frame = out + static_cast<std::size_t>(f) * outputChannels;
+                if (channels == 1) {
+                    for (int c = 0; c < outputChannels; ++c) frame[c] += sample(0);
+                } else if (outputChannels == 1) {
+                    frame[0] += 0.5f * (sample(0) + sample(1));
+                } else {
+                    frame[0] += sample(0);
+                    frame[1] += sample(1);
+                }
+                s.position += step;
+                if (s.position >= static_cast<double>(clipFrames)) {
+                    if (s.loop) {
+                        s.position = std::fmod(s.position, static_cast<double>(clipFrames));
+                    } else {
+                        s.playing = false;
+                    }
+                }
+            }
+        }
+        const float release = 1.0f / (AudioPool::RELEASE_SECONDS * static_cast<float>(rate));
+        for (int f = 0; f < frames; ++f) {
+            float* frame = out + static_cast<std::size_t>(f) * outputChannels;
+            float peak = 0;
+            for (int c = 0; c < outputChannels; ++c) peak = std::max(peak, std::abs(frame[c]));
+            limiterGain = std::min(1.0f, limiterGain + release);
+            if (peak * limiterGain > AudioPool::LIMIT) limiterGain = AudioPool::LIMIT / peak;
+            for (int c = 0; c < outputChannels; ++c) {
+                frame[c] = std::clamp(frame[c] * limiterGain, -1.0f, 1.0f);
+            }
+        }
+    }
+};
+
+TEST(AudioPoolTest, StepMixMatchesTheSampleBySampleMixWithinAHairAtEveryLayout) {
+    std::string error;
+    const auto music = engine::LoadWav(
+        std::filesystem::path(TESSAROO_RESOURCE_DIR) / "Sounds" / "Music.wav", error);
+    ASSERT_TRUE(music) << error;
+    const auto clear = engine::LoadWav(
+        std::filesystem::path(TESSAROO_RESOURCE_DIR) / "Sounds" / "ClearLine.wav", error);
+    ASSERT_TRUE(clear) << error;
+    // A stereo loop of a few frames: its seam comes round every few output frames.
+    std::vector<std::int16_t> seam;
+    for (int i = 0; i < 14; ++i)
+        seam.push_back(static_cast<std::int16_t>((i * 9871) % 60000 - 30000));
+    const auto shortLoop = Clip(8000, 2, seam);
+    // Far above the output rate: each step jumps several clip frames.
+    std::vector<std::int16_t> fast(9001);
+    for (std::size_t i = 0; i < fast.size(); ++i)
+        fast[i] = static_cast<std::int16_t>((i * 37) % 20000);
+    const auto high = Clip(96000, 1, fast);
+    struct Case {
+        const char* name;
+        int rate, channels, chunk;
+        std::vector<OracleSource> sources;
+        double seconds;
+    };
+    const std::vector<Case> cases = {
+        {"music past its loop, 44.1 kHz to 48 kHz stereo",
+         48000,
+         2,
+         2048,
+         {{music, 0, 0.3f, true}, {clear, 0, 1, false}},
+         20.5},
+        {"music and a clear at the clips' own rate",
+         44100,
+         2,
+         1024,
+         {{music, 0, 0.3f, true}, {clear, 0, 1, false}},
+         3},
+        {"a short stereo loop to mono, odd chunks", 44100, 1, 333, {{shortLoop, 0, 0.8f, true}}, 2},
+        {"a short stereo loop to six channels", 22050, 6, 500, {{shortLoop, 0, 0.5f, true}}, 1},
+        {"a fast clip that ends, and a loop of it",
+         8000,
+         2,
+         96,
+         {{high, 0, 1, false}, {high, 0, 0.5f, true}},
+         2},
+        {"a pile-up the limiter squeezes",
+         48000,
+         2,
+         1024,
+         {{clear, 0, 1, false}, {clear, 0, 1, false}, {clear, 0, 1, false}, {music, 0, 1, true}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioPool pool;
+        pool.SetDeviceMixing(true);
+        OracleMix oracle{c.sources};
+        for (const OracleSource& s : c.sources) pool.Play(s.clip, s.volume, s.loop);
+        const std::size_t samples = static_cast<std::size_t>(c.chunk) * c.channels;
+        std::vector<float> ours(samples), theirs(samples);
+        float worst = 0;
+        const int chunks = static_cast<int>(c.seconds * c.rate / c.chunk);
+        for (int k = 0; k < chunks; ++k) {
+            pool.Mix(ours.data(), c.chunk, c.rate, c.channels);
+            oracle.Mix(theirs.data(), c.chunk, c.rate, c.channels);
+            for (std::size_t i = 0; i < samples; ++i) {
+                worst = std::max(worst, std::abs(ours[i] - theirs[i]));
+            }
+        }
+        // -100 dBFS: far under what a 16-bit sample can tell apart.
+        EXPECT_LT(worst, 1e-5f);
+        for (std::size_t i = 0; i < c.sources.size(); ++i) {
+            EXPECT_EQ(pool.IsPlaying(static_cast<int>(i)), oracle.sources[i].playing) << i;
+        }
+    }
 }
 
 }  // namespace

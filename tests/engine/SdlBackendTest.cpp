@@ -14,6 +14,7 @@
 #include "engine/audio/AudioPool.h"
 #include "engine/backend/sdl/NoDisplayError.h"
 #include "engine/backend/sdl/PngFile.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
@@ -497,13 +498,64 @@ TEST_F(SdlBackendTest, ScreenshotWritesTheFrameAsPng) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("no-folder"), std::string::npos);
 }
 
-TEST_F(SdlBackendTest, AudioDeviceMixesThePoolWhileOpen) {
+// A clip of silence long enough to outlast the test.
+std::shared_ptr<const engine::AudioClip> LongClip(int rate = 44100, double seconds = 30) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->sampleRate = rate;
+    clip->channels = 1;
+    clip->samples.assign(static_cast<std::size_t>(rate * seconds), 0);
+    return clip;
+}
+
+TEST_F(SdlBackendTest, TheSoundDeviceOpensAfterTheFirstFrameAndPlaysWhatWasAskedBefore) {
     window.reset();
     window = Open(false, "dummy");
+    EXPECT_FALSE(window->AudioOpen()) << "the first frame does not wait for the device";
+    engine::AudioPool& pool = app->Audio();
+    const int early = pool.Play(LongClip(), 1, false);
+    const int loop = pool.Play(LongClip(44100, 0.5), 1, true);
+    app->Frame(STEP);  // on the game clock until the device opens
+    EXPECT_FALSE(pool.DeviceMixing());
+    window->Present(*app);
     ASSERT_TRUE(window->AudioOpen());
-    EXPECT_TRUE(app->Audio().DeviceMixing());
+    EXPECT_TRUE(pool.DeviceMixing());
+    const engine::SdlAudioDevice* device = window->AudioDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_GT(device->Rate(), 0);
+    EXPECT_LE(device->BufferFrames(),
+              device->Rate() * engine::SdlAudioDevice::LONGEST_BUFFER_SECONDS + 1)
+        << "a tap waits at most one buffer to be mixed";
+    // The device's thread takes both sounds on from where they were.
+    for (int i = 0; i < 200 && pool.Stats().samples == 0; ++i) SDL_Delay(5);
+    EXPECT_GT(pool.Stats().samples, 0u);
+    EXPECT_TRUE(pool.IsPlaying(early));
+    EXPECT_TRUE(pool.IsPlaying(loop));
     window.reset();
-    EXPECT_FALSE(app->Audio().DeviceMixing());
+    EXPECT_FALSE(pool.DeviceMixing());
+}
+
+TEST_F(SdlBackendTest, WithoutASoundDeviceTheGamePlaysSilentlyOnItsClock) {
+    window.reset();
+    window = Open(false, "no-such-driver");
+    ::testing::internal::CaptureStderr();
+    Show();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("no sound device"), std::string::npos);
+    EXPECT_FALSE(window->AudioOpen());
+    EXPECT_EQ(window->AudioDevice(), nullptr);
+    engine::AudioPool& pool = app->Audio();
+    EXPECT_FALSE(pool.DeviceMixing());
+    const int source = pool.Play(LongClip(44100, 0.1));
+    for (int i = 0; i < 10; ++i) Show();
+    EXPECT_FALSE(pool.IsPlaying(source)) << "ended after 0.1 s of game time";
+}
+
+TEST(SdlAudioDeviceTest, BuffersLastNoLongerThanATapMayWait) {
+    for (int rate : {8000, 22050, 44100, 48000, 96000}) {
+        const int frames = engine::SdlAudioDevice::BufferFramesFor(rate);
+        EXPECT_LE(frames, rate * engine::SdlAudioDevice::LONGEST_BUFFER_SECONDS) << rate;
+        EXPECT_GE(frames * 2, rate * engine::SdlAudioDevice::LONGEST_BUFFER_SECONDS) << rate;
+    }
+    EXPECT_EQ(engine::SdlAudioDevice::BufferFramesFor(48000), 2048);
 }
 
 TEST(SdlBackendDisplay, NoUsableDisplayIsAnError) {

@@ -1,14 +1,30 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/audio/AudioPool.h"
 
 namespace engine {
 
 namespace {
-constexpr int PREFERRED_RATE = 48000;
-constexpr int PREFERRED_CHANNELS = 2;
-constexpr int BUFFER_FRAMES = 1024;  // ~21 ms: short enough for a tap sound to feel immediate
+
+// When the driver cannot say what its device plays.
+constexpr int FALLBACK_RATE = 48000;
+constexpr int FALLBACK_CHANNELS = 2;
+constexpr int BUFFER_BLOCK = 256;
+
+// The formats the mix writes itself; SDL converts any other.
+bool MixWrites(SDL_AudioFormat format) {
+    return format == AUDIO_F32SYS || format == AUDIO_S16SYS || format == AUDIO_S32SYS;
+}
+
 }  // namespace
+
+int SdlAudioDevice::BufferFramesFor(int rate) {
+    const int most = static_cast<int>(rate * LONGEST_BUFFER_SECONDS);
+    return std::max(BUFFER_BLOCK, most / BUFFER_BLOCK * BUFFER_BLOCK);
+}
 
 SdlAudioDevice::SdlAudioDevice(AudioPool& pool, const std::string& driver) : _pool(pool) {
     if (!driver.empty())
@@ -20,26 +36,47 @@ SdlAudioDevice::SdlAudioDevice(AudioPool& pool, const std::string& driver) : _po
         return;
     }
     SDL_AudioSpec wanted{};
-    wanted.freq = PREFERRED_RATE;
+    wanted.freq = FALLBACK_RATE;
     wanted.format = AUDIO_F32SYS;
-    wanted.channels = PREFERRED_CHANNELS;
-    wanted.samples = BUFFER_FRAMES;
+    wanted.channels = FALLBACK_CHANNELS;
+    // What the device plays natively, where the driver can tell.
+    SDL_AudioSpec native{};
+    if (SDL_GetDefaultAudioInfo(nullptr, &native, 0) == 0) {
+        if (native.freq > 0) wanted.freq = native.freq;
+        if (native.channels > 0) wanted.channels = native.channels;
+        if (MixWrites(native.format)) wanted.format = native.format;
+    }
+    wanted.samples = static_cast<Uint16>(BufferFramesFor(wanted.freq));
     wanted.callback = &SdlAudioDevice::Fill;
     wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    // The format stays float (SDL converts if the hardware wants another);
-    // the rate and channel count are whatever the device likes.
-    _device =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (_device == 0) {
-        _problem = SDL_GetError();
-        return;
+    // Whatever the device settles on is what the callback gets, so SDL runs no
+    // converter behind it; only a sample format the mix cannot write is
+    // left to SDL.
+    if (!Open(wanted, SDL_AUDIO_ALLOW_ANY_CHANGE)) return;
+    if (!MixWrites(_format)) {
+        SDL_CloseAudioDevice(_device);
+        _device = 0;
+        wanted.format = AUDIO_F32SYS;
+        if (!Open(wanted, SDL_AUDIO_ALLOW_ANY_CHANGE & ~SDL_AUDIO_ALLOW_FORMAT_CHANGE)) return;
     }
-    _rate = obtained.freq;
-    _channels = obtained.channels;
+    _scratch.assign(
+        _format == AUDIO_F32SYS ? 0 : static_cast<std::size_t>(_bufferFrames) * _channels, 0.0f);
     _pool.SetDeviceMixing(true);
     SDL_PauseAudioDevice(_device, 0);
+}
+
+bool SdlAudioDevice::Open(const SDL_AudioSpec& wanted, int allowedChanges) {
+    SDL_AudioSpec obtained{};
+    _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, allowedChanges);
+    if (_device == 0) {
+        _problem = SDL_GetError();
+        return false;
+    }
+    _rate = obtained.freq;
+    _channels = obtained.channels > 0 ? obtained.channels : 1;
+    _bufferFrames = obtained.samples;
+    _format = obtained.format;
+    return true;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -51,11 +88,45 @@ SdlAudioDevice::~SdlAudioDevice() {
     if (_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+template <typename Sample>
+void SdlAudioDevice::FillInteger(Sample* out, int frames, double fullScale) {
+    const int most = static_cast<int>(_scratch.size()) / _channels;
+    if (most <= 0) {
+        std::fill(out, out + static_cast<std::size_t>(std::max(frames, 0)) * _channels, Sample{0});
+        return;
+    }
+    while (frames > 0) {
+        const int n = std::min(frames, most);
+        _pool.Mix(_scratch.data(), n, _rate, _channels);
+        const std::size_t count = static_cast<std::size_t>(n) * _channels;
+        // The mix stays within -1..1, so the scaled samples fit.
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = static_cast<Sample>(_scratch[i] * fullScale);
+        }
+        out += count;
+        frames -= n;
+    }
+}
+
 void SdlAudioDevice::Fill(void* self, Uint8* stream, int bytes) {
     auto* device = static_cast<SdlAudioDevice*>(self);
-    const int channels = device->_channels > 0 ? device->_channels : 1;
-    const int frames = bytes / static_cast<int>(sizeof(float) * channels);
-    device->_pool.Mix(reinterpret_cast<float*>(stream), frames, device->_rate, channels);
+    const int channels = device->_channels;
+    switch (device->_format) {
+        case AUDIO_S16SYS:
+            device->FillInteger(reinterpret_cast<std::int16_t*>(stream),
+                                bytes / static_cast<int>(sizeof(std::int16_t) * channels), 32767.0);
+            break;
+        case AUDIO_S32SYS:
+            device->FillInteger(reinterpret_cast<std::int32_t*>(stream),
+                                bytes / static_cast<int>(sizeof(std::int32_t) * channels),
+                                2147483647.0);
+            break;
+        default:
+            device->_pool.Mix(reinterpret_cast<float*>(stream),
+                              bytes / static_cast<int>(sizeof(float) * channels), device->_rate,
+                              channels);
+            break;
+    }
 }
 
 }  // namespace engine

@@ -43,13 +43,6 @@ SdlBackend::SdlBackend(App& app, SdlOptions options) : _options(std::move(option
             const std::string link(url);
             return SDL_OpenURL(link.c_str()) == 0;
         });
-        if (!_options.virtualClock && _options.audioDriver != "none") {
-            _audio = std::make_unique<SdlAudioDevice>(app.Audio(), _options.audioDriver);
-            if (!_audio->IsOpen()) {
-                std::fprintf(stderr, "tessaroo: no sound device (%s); playing silently\n",
-                             _audio->Problem().c_str());
-            }
-        }
     } catch (...) {
         Close();
         throw;
@@ -420,6 +413,20 @@ void SdlBackend::Draw(bool whole) {
     _windowHoldsCanvas = true;
 }
 
+// The first frame does not wait for the sound device: it opens once that frame
+// is on screen. A sound asked for before then plays on the game clock, so it
+// goes on from where it would be by now (the music loop is heard at once);
+// without a device everything stays on that clock.
+void SdlBackend::OpenAudio(App& app) {
+    _audioTried = true;
+    if (_options.virtualClock || _options.audioDriver == "none") return;
+    _audio = std::make_unique<SdlAudioDevice>(app.Audio(), _options.audioDriver);
+    if (!_audio->IsOpen()) {
+        std::fprintf(stderr, "tessaroo: no sound device (%s); playing silently\n",
+                     _audio->Problem().c_str());
+    }
+}
+
 void SdlBackend::Present(App& app) {
     const DrawList& list = app.LastDrawList();
     const int width = app.ScreenWidth(), height = app.ScreenHeight();
@@ -436,6 +443,7 @@ void SdlBackend::Present(App& app) {
     SDL_RenderPresent(_renderer);
     _redraw = false;
     ++_drawnFrames;
+    if (!_audioTried) OpenAudio(app);
 }
 
 std::optional<PixelImage> SdlBackend::ReadTarget(int width, int height) {

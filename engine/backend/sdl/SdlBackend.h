@@ -57,9 +57,9 @@ struct SdlOptions {
 // focus change.
 class SdlBackend : public Backend {
 public:
-    // Opens the window (and the audio device) and sizes the app's screen to
-    // its pixels. Throws NoDisplayError when there is no display to open it on.
-    // The app must outlive the backend: textures are looked up through it.
+    // Opens the window and sizes the app's screen to its pixels; the audio
+    // device opens after the first frame is presented. Throws NoDisplayError when there is no
+    // display to open it on. The app must outlive the backend: textures are looked up through it.
     SdlBackend(App& app, SdlOptions options);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -104,6 +104,8 @@ public:
     const std::vector<std::uint8_t>& InBackdrop() const { return _plan.InBackdrop(); }
 
     bool AudioOpen() const;
+    // The sound device's own figures; nothing before it opens or without one.
+    const SdlAudioDevice* AudioDevice() const { return AudioOpen() ? _audio.get() : nullptr; }
     bool Vsync() const { return _vsync; }
     const std::string& RendererName() const { return _rendererName; }
     const std::string& VideoDriver() const { return _videoDriver; }
@@ -113,6 +115,7 @@ public:
 
 private:
     void OpenVideo();
+    void OpenAudio(App& app);
     void OpenWindow();
     void Close();
     // False for an event that means nothing to the game (hovering).
@@ -166,6 +169,7 @@ private:
     std::string _videoDriver;
     bool _vsync = false;
     bool _videoOpen = false;
+    bool _audioTried = false;
     double _step = 0;
     bool _inputThisFrame = false;
     bool _redraw = true;
