@@ -1,8 +1,41 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
+
+namespace RandomDetail {
+
+// Ranges up to this wide draw without a division: their rejection limit and
+// remainder factor are worked out here once.
+inline constexpr std::uint32_t SMALL_SPANS = 64;
+
+struct SmallSpan {
+    std::uint32_t limit = 0;   // (2^32 - span) % span: draws below it are rejected
+    std::uint64_t factor = 0;  // ceil(2^64 / span), wrapping to 0 for span 1
+};
+
+constexpr std::array<SmallSpan, SMALL_SPANS + 1> MakeSmallSpans() {
+    std::array<SmallSpan, SMALL_SPANS + 1> table{};
+    for (std::uint32_t span = 1; span <= SMALL_SPANS; ++span) {
+        table[span] = {static_cast<std::uint32_t>(0U - span) % span, ~0ULL / span + 1};
+    }
+    return table;
+}
+inline constexpr auto SMALL_SPAN = MakeSmallSpans();
+
+// r % span for any 32-bit r: the fraction r / span scaled to 64 bits is
+// factor * r (mod 2^64), and its top 32 bits after a multiply by span are
+// the remainder. The 64 x 32 bit multiply is split so it needs no 128-bit type.
+constexpr std::uint32_t SmallRemainder(std::uint32_t r, std::uint32_t span) {
+    const std::uint64_t fraction = SMALL_SPAN[span].factor * r;
+    const std::uint64_t low = (fraction & 0xFFFFFFFFULL) * span;
+    const std::uint64_t high = (fraction >> 32) * span;
+    return static_cast<std::uint32_t>((high + (low >> 32)) >> 32);
+}
+
+}  // namespace RandomDetail
 
 // The game's one random generator (PCG32). Same seed, same sequence, on
 // every platform: the ranges below do their own arithmetic rather than rely
@@ -46,6 +79,15 @@ inline int Random::Range(int minInclusive, int maxExclusive) {
     const auto span =
         static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps every value equally likely.
+    if (span <= RandomDetail::SMALL_SPANS) {
+        // The same draws and the same value, without the two divisions.
+        const std::uint32_t smallLimit = RandomDetail::SMALL_SPAN[span].limit;
+        std::uint32_t r;
+        do {
+            r = NextUInt();
+        } while (r < smallLimit);
+        return minInclusive + static_cast<int>(RandomDetail::SmallRemainder(r, span));
+    }
     const std::uint32_t limit = static_cast<std::uint32_t>(-span) % span;
     std::uint32_t r;
     do {

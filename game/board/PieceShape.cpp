@@ -33,14 +33,10 @@ PieceShape::PieceShape(std::span<const Coord> cells) {
     if (_cells.empty()) {
         _lead = 0;
     }
-    for (const Coord& cell : _cells) {
-        const int shift = cell.x * Globals::COL + cell.y;
+    for (std::size_t i = 0; i < _cells.size(); ++i) {
+        const int shift = _cells[i].x * Globals::COL + _cells[i].y;
         _mask |= 1ULL << (shift - _lead);
-        if (shift > 0) {
-            _down[_downCount++] = static_cast<std::uint8_t>(shift);
-        } else if (shift < 0) {
-            _up[_upCount++] = static_cast<std::uint8_t>(-shift);
-        }
+        _rotation[i] = static_cast<std::uint8_t>(shift & 63);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -48,29 +49,25 @@ public:
     bool FitsAt(std::uint64_t occupied, Coord head) const;
 
     // Heads that the row-major search accepts: free, and every cell free.
+    // A cell at bit distance d from a valid head lies on the board, so the
+    // free mask rotated by d (not shifted) lines it up with the head; unused
+    // rotations are 0. Always the same nine steps, so no branch to mispredict.
     std::uint64_t FitHeads(std::uint64_t occupied) const {
+        static_assert(MAX_PIECE_CELLS == 9);
         const std::uint64_t free = ~occupied;
-        std::uint64_t fits = _validHeads & free;
-        if (fits == 0) {
-            return 0;
-        }
-        for (int i = 0; i < _downCount; ++i) {
-            fits &= free >> _down[i];
-        }
-        for (int i = 0; i < _upCount; ++i) {
-            fits &= free << _up[i];
-        }
-        return fits;
+        const auto at = [&](int i) { return std::rotr(free, _rotation[i]); };
+        // Paired, so the ANDs form a short tree rather than one long chain.
+        const std::uint64_t a = (_validHeads & free) & (at(0) & at(1));
+        const std::uint64_t b = (at(2) & at(3)) & (at(4) & at(5));
+        const std::uint64_t c = (at(6) & at(7)) & at(8);
+        return a & b & c;
     }
 
 private:
     CoordList _cells;
     std::uint64_t _validHeads = ~0ULL;
-    // Bit distances to each non-head cell, split by sign so the search has no branch.
-    std::uint8_t _down[MAX_PIECE_CELLS] = {};
-    std::uint8_t _up[MAX_PIECE_CELLS] = {};
-    int _downCount = 0;
-    int _upCount = 0;
+    // Bit distance from the head to each cell, modulo 64, in piece order; 0 past the last.
+    std::uint8_t _rotation[MAX_PIECE_CELLS] = {};
     // The cells with the head on bit -_lead: _lead is the smallest bit
     // distance from the head to a cell, so every valid head shifts it left.
     std::uint64_t _mask = 0;

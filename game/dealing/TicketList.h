@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,10 +32,13 @@ inline constexpr auto SELECT_IN_BYTE = MakeSelect();
 }  // namespace TicketDetail
 
 // A list of tickets as filled, built once: each type's tickets are chained in
-// order, so the first remaining ticket of a type is found without a search.
+// order, so the first remaining ticket of a type is found without a search;
+// in a short list each type's tickets are also one mask.
 struct TicketSource {
     // Types below this have their chain; others (never in sound data) are searched.
     static constexpr int CHAINED_TYPES = 64;
+    // A list this short keeps its remaining tickets in one word.
+    static constexpr int SHORT_LENGTH = 64;
 
     explicit TicketSource(std::vector<int> list) : tickets(std::move(list)) {
         next.assign(tickets.size(), -1);
@@ -52,6 +56,9 @@ struct TicketSource {
                 next[static_cast<std::size_t>(last[t])] = static_cast<int>(i);
             }
             last[t] = static_cast<int>(i);
+            if (i < SHORT_LENGTH) {
+                where[t] |= 1ULL << i;
+            }
         }
     }
     static std::shared_ptr<const TicketSource> Make(std::vector<int> list) {
@@ -61,15 +68,22 @@ struct TicketSource {
     std::vector<int> tickets;
     std::vector<int> next;  // the next ticket of the same type, -1 at the end
     std::array<int, CHAINED_TYPES> first{};
+    std::array<std::uint64_t, CHAINED_TYPES>
+        where{};  // bit i: ticket i, of the first 64, is this type
 };
 
 // A deal's draw list: the first `length` tickets of a source, in order.
 // Taking a ticket out clears its bit instead of moving the rest; since a type
-// always loses its first remaining ticket, that one is found along its chain.
+// always loses its first remaining ticket, that one is the lowest bit of the
+// type's mask in a short list, and found along its chain in a long one.
 // Filling shares the source, so a deal starts without copying its tickets.
 class TicketList {
 public:
-    void Clear() { _count = 0; }
+    void Clear() {
+        _count = 0;
+        _bits = 0;
+        _short = true;
+    }
 
     // The whole source, or its first `length` tickets.
     void Fill(const std::shared_ptr<const TicketSource>& source) {
@@ -79,9 +93,16 @@ public:
         if (_source != source) {
             _source = source;
         }
+        _tickets = source->tickets.data();
         _length = length;
         _count = length;
         _firstHole = length;
+        _short = length <= TicketSource::SHORT_LENGTH;
+        if (_short) {
+            _bits = length == 64 ? ~0ULL : (1ULL << length) - 1;
+            return;
+        }
+        _bits = 0;
         _alive.assign(static_cast<std::size_t>((length + 63) / 64), ~0ULL);
         if (length % 64 != 0) {
             _alive.back() = (1ULL << (length % 64)) - 1;
@@ -94,43 +115,23 @@ public:
     // The k-th remaining ticket, 0 <= k < Size(), in fill order.
     int At(int k) const {
         if (k < _firstHole) {
-            return _source->tickets[static_cast<std::size_t>(k)];  // nothing taken out before it
+            return _tickets[k];  // nothing taken out before it
         }
-        std::size_t word = 0;
-        for (;; ++word) {
-            const int here = BoardLines::CellCount(_alive[word]);
-            if (k < here) {
-                break;
-            }
-            k -= here;
-        }
-        return _source->tickets[word * 64 + static_cast<std::size_t>(SelectBit(_alive[word], k))];
+        return _tickets[_short ? SelectBit(_bits, k) : LongIndex(k)];
     }
 
     // Takes out the first remaining ticket of `type`, if there is one.
     void RemoveFirst(int type) {
-        if (_count == 0) {
+        if (_short && type >= 0 && type < TicketSource::CHAINED_TYPES) {
+            const std::uint64_t left = _source->where[static_cast<std::size_t>(type)] & _bits;
+            if (left != 0) {
+                Take(std::countr_zero(left));
+            }
             return;
         }
-        int index = -1;
-        if (type >= 0 && type < TicketSource::CHAINED_TYPES) {
-            index = _source->first[static_cast<std::size_t>(type)];
-            while (index >= 0 && (index >= _length || !Alive(index))) {
-                index = index >= _length ? -1 : _source->next[static_cast<std::size_t>(index)];
-            }
-        } else {
-            for (int i = 0; i < _length && index < 0; ++i) {
-                if (_source->tickets[static_cast<std::size_t>(i)] == type && Alive(i)) {
-                    index = i;
-                }
-            }
+        if (_count > 0) {
+            RemoveFirstBySearch(type);
         }
-        if (index < 0) {
-            return;
-        }
-        _alive[static_cast<std::size_t>(index) / 64] &= ~(1ULL << (index & 63));
-        --_count;
-        _firstHole = std::min(_firstHole, index);
     }
 
     // The remaining tickets in order.
@@ -138,7 +139,7 @@ public:
         std::vector<int> left;
         for (int i = 0; i < _length && _count > 0; ++i) {
             if (Alive(i)) {
-                left.push_back(_source->tickets[static_cast<std::size_t>(i)]);
+                left.push_back(_tickets[i]);
             }
         }
         return left;
@@ -165,14 +166,55 @@ public:
 
 private:
     bool Alive(int index) const {
-        return (_alive[static_cast<std::size_t>(index) / 64] >> (index & 63) & 1ULL) != 0;
+        const std::uint64_t word = _short ? _bits : _alive[static_cast<std::size_t>(index) / 64];
+        return (word >> (index & 63) & 1ULL) != 0;
+    }
+    void Take(int index) {
+        std::uint64_t& word = _short ? _bits : _alive[static_cast<std::size_t>(index) / 64];
+        word &= ~(1ULL << (index & 63));
+        --_count;
+        _firstHole = std::min(_firstHole, index);
+    }
+    // Where the k-th remaining ticket of a long list lies.
+    int LongIndex(int k) const {
+        std::size_t word = 0;
+        for (;; ++word) {
+            const int here = BoardLines::CellCount(_alive[word]);
+            if (k < here) {
+                break;
+            }
+            k -= here;
+        }
+        return static_cast<int>(word * 64) + SelectBit(_alive[word], k);
+    }
+    // A long list along the type's chain; a type without one ticket by ticket.
+    void RemoveFirstBySearch(int type) {
+        int index = -1;
+        if (type >= 0 && type < TicketSource::CHAINED_TYPES) {
+            index = _source->first[static_cast<std::size_t>(type)];
+            while (index >= 0 && (index >= _length || !Alive(index))) {
+                index = index >= _length ? -1 : _source->next[static_cast<std::size_t>(index)];
+            }
+        } else {
+            for (int i = 0; i < _length && index < 0; ++i) {
+                if (_tickets[i] == type && Alive(i)) {
+                    index = i;
+                }
+            }
+        }
+        if (index >= 0) {
+            Take(index);
+        }
     }
 
     std::shared_ptr<const TicketSource> _source;
-    std::vector<std::uint64_t> _alive;  // bit i: ticket i still in
+    const int* _tickets = nullptr;      // the source's tickets
+    std::uint64_t _bits = 0;            // a short list's tickets still in, bit i: ticket i
+    std::vector<std::uint64_t> _alive;  // the same for a long list, 64 tickets a word
     int _length = 0;
     int _count = 0;
     int _firstHole = 0;  // the first ticket taken out, _length when none
+    bool _short = true;
 };
 
 }  // namespace Tessaroo

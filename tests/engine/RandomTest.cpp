@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Random.h"
+
+namespace {
+
+// The range as it was first written, with its two divisions: saved rounds and
+// replays hold the values it gave, so every other way of drawing must agree.
+int DividedRange(engine::Random& random, int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const auto span =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint32_t limit = static_cast<std::uint32_t>(-span) % span;
+    std::uint32_t r;
+    do {
+        r = random.NextUInt();
+    } while (r < limit);
+    return static_cast<int>(minInclusive + static_cast<std::int64_t>(r % span));
+}
+
+}  // namespace
+
+TEST(Random, SmallRemainderIsTheRemainder) {
+    engine::Random random(11);
+    for (std::uint32_t span = 1; span <= engine::RandomDetail::SMALL_SPANS; ++span) {
+        std::vector<std::uint32_t> values = {
+            0U, 1U, span - 1, span, span + 1, 0x7FFFFFFFU, 0x80000000U, 0xFFFFFFFEU, 0xFFFFFFFFU};
+        // Either side of the last multiples of the span, where rounding would show.
+        for (std::uint32_t top = 0xFFFFFFFFU / span * span, k = 0; k < 4; ++k) {
+            values.push_back(top - k * span);
+            values.push_back(top - k * span - 1);
+            values.push_back(top - k * span + span - 1);
+        }
+        values.push_back(engine::RandomDetail::SMALL_SPAN[span].limit);
+        for (int n = 0; n < 20000; ++n) {
+            values.push_back(random.NextUInt());
+        }
+        for (std::uint32_t r : values) {
+            ASSERT_EQ(engine::RandomDetail::SmallRemainder(r, span), r % span)
+                << r << " % " << span;
+        }
+    }
+}
+
+// Same seed, same values and the same number of draws taken, for narrow and
+// wide ranges, negative bounds and empty ranges.
+TEST(Random, RangeGivesTheDividedRangesValues) {
+    engine::Random seeds(12);
+    for (int run = 0; run < 200; ++run) {
+        const std::uint64_t seed =
+            static_cast<std::uint64_t>(seeds.NextUInt()) << 32 | seeds.NextUInt();
+        engine::Random fast(seed);
+        engine::Random plain(seed);
+        for (int n = 0; n < 2000; ++n) {
+            int lo = 0;
+            int hi = 0;
+            switch (n % 5) {
+                case 0:
+                    hi = n % 70;  // every small span, the empty one and a few wide ones
+                    break;
+                case 1:
+                    lo = -static_cast<int>(seeds.NextUInt() % 100);
+                    hi = lo + static_cast<int>(seeds.NextUInt() % 80);
+                    break;
+                case 2:
+                    hi = 1 + static_cast<int>(seeds.NextUInt() % 64);
+                    break;
+                case 3:
+                    lo = INT_MIN;
+                    hi = INT_MAX;
+                    break;
+                default:
+                    lo = static_cast<int>(seeds.NextUInt() % 1000);
+                    hi = lo + 3 + static_cast<int>(seeds.NextUInt() % 3);
+                    break;
+            }
+            ASSERT_EQ(fast.Range(lo, hi), DividedRange(plain, lo, hi))
+                << "seed " << seed << " [" << lo << ", " << hi << ")";
+        }
+        ASSERT_EQ(fast.NextUInt(), plain.NextUInt()) << "seed " << seed;
+    }
+}
