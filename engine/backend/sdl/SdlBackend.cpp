@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/VideoStartEnvironment.h"
 #include "engine/core/App.h"
 #include "engine/input/InputRouter.h"
 #include "engine/os/UrlOpener.h"
@@ -76,7 +77,11 @@ void SdlBackend::OpenVideo() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, _options.videoDriver.c_str(),
                                 SDL_HINT_OVERRIDE);
     }
-    const bool failed = SDL_InitSubSystem(SDL_INIT_VIDEO) != 0;
+    bool failed = false;
+    {
+        const VideoStartEnvironment quickStart;
+        failed = SDL_InitSubSystem(SDL_INIT_VIDEO) != 0;
+    }
     if (!_options.videoDriver.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (failed) {
         throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() +
