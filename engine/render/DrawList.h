@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Affine2.h"
+#include "engine/render/EdgeShades.h"
 
 namespace engine {
 
@@ -49,6 +50,11 @@ struct DrawItem {
     // rectangle (how wide it is drawn); none draws the picture stretched whole.
     SliceBorder sliceTexels;
     SliceBorder sliceShares;
+    // Drawn over the picture, within `edgeFrame` (a rectangle in the unit
+    // rectangle's shares): the node's size before its own scale, so the
+    // strips stay where they were while the picture grows.
+    EdgeShades edges;
+    Rect edgeFrame{0, 0, 1, 1};
     int cameraIndex = 0;  // into DrawList::cameras
     const Node* node = nullptr;
 };

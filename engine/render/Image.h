@@ -31,6 +31,9 @@ public:
     // them alike. A sliced image ignores fillAmount and preserveAspect.
     std::vector<float> slice;
     float sliceScale = 1;
+    // Shades along the inside of the edges, drawn with the picture as one
+    // item; they keep the node's rectangle before its own scale. Set by code.
+    EdgeShades edges;
 
     // The border as drawn on a rectangle of this size, in shares of it.
     SliceBorder SliceShares(Vec2 size) const;

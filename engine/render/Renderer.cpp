@@ -126,6 +126,16 @@ void Renderer::Walk(const Node& node, const Mat4& parentWorld, float parentAlpha
     for (std::size_t i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), world, alpha);
 }
 
+void Renderer::EmitEdges(const Node& node, const EdgeShades& edges, DrawItem& item) {
+    const float sx = node.localScale.x, sy = node.localScale.y;
+    // A picture scaled flat shows no edge either.
+    if (sx == 0 || sy == 0) return;
+    item.edges = edges;
+    // The unscaled rectangle in the scaled one's shares, about the pivot.
+    item.edgeFrame = {node.pivot.x - node.pivot.x / sx, node.pivot.y - node.pivot.y / sy, 1 / sx,
+                      1 / sy};
+}
+
 void Renderer::Emit(const Node& node, const Mat4& world, float alpha, Pass& pass) {
     const auto& components = node.Components();
     if (node._drawnCounted != components.size()) {
@@ -165,6 +175,7 @@ void Renderer::Emit(const Node& node, const Mat4& world, float alpha, Pass& pass
             item.sliceTexels = {image->slice[0], image->slice[1], image->slice[2], image->slice[3]};
             item.sliceShares = image->SliceShares(node.size);
         }
+        if (image->edges.Any()) EmitEdges(node, image->edges, item);
         item.cameraIndex = pass.index;
         item.node = &node;
         pass.items.push_back(item);

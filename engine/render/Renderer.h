@@ -68,6 +68,7 @@ private:
     // worked out once, and its items go to each camera that draws its layer.
     void Walk(const Node& node, const Mat4& parentWorld, float parentAlpha);
     void Emit(const Node& node, const Mat4& world, float alpha, Pass& pass);
+    static void EmitEdges(const Node& node, const EdgeShades& edges, DrawItem& item);
 
     App& _app;
     DrawList _list;

@@ -32,6 +32,7 @@ void WoodGrid::DescribeFields(engine::FieldSet& fields) {
 
 void WoodGrid::Awake() {
     ResolveParts();
+    TakeOverShades();
     AttachBreakEffects();
     SetShadeActive(true);
     SetLayer(GRID_LAYER);
@@ -57,6 +58,39 @@ void WoodGrid::ResolveParts() {
     if (!mesh) mesh = model->GetComponentInChildren<engine::Image>();
 }
 
+void WoodGrid::TakeOverShades() {
+    if (!mesh) return;
+    using Side = engine::EdgeShades::Side;
+    const engine::Vec2 size = mesh->GetNode()->size;
+    const struct {
+        engine::Node* node;
+        Side side;
+    } shades[] = {{bottomShade, Side::BOTTOM},
+                  {topShade, Side::TOP},
+                  {leftShade, Side::LEFT},
+                  {rightShade, Side::RIGHT}};
+    for (const auto& shade : shades) {
+        if (!shade.node) continue;
+        auto* image = shade.node->GetComponent<engine::Image>();
+        if (!image) continue;
+        const bool across = shade.side == Side::LEFT || shade.side == Side::RIGHT;
+        _shadeLooks.Set(shade.side, image->color, across ? shade.node->size.x : shade.node->size.y,
+                        across ? size.x : size.y);
+        // Drawn by the picture from now on, never twice.
+        image->SetEnabled(false);
+    }
+}
+
+void WoodGrid::ApplyShades() {
+    if (!mesh) return;
+    engine::EdgeShades shown = _shadeLooks;
+    const engine::Node* nodes[] = {bottomShade, topShade, leftShade, rightShade};
+    for (int side = 0; side < engine::EdgeShades::SIDES; ++side) {
+        if (!nodes[side] || !nodes[side]->ActiveSelf()) shown.share[side] = 0;
+    }
+    mesh->edges = shown;
+}
+
 void WoodGrid::SetNodeActive(engine::Node* node, bool active) {
     if (node) node->SetActive(active);
 }
@@ -70,18 +104,22 @@ void WoodGrid::SetShadeActive(bool isShow) {
 
 void WoodGrid::SetBottomShadeActive(bool isShow) {
     SetNodeActive(bottomShade, isShow);
+    ApplyShades();
 }
 
 void WoodGrid::SetTopShadeActive(bool isShow) {
     SetNodeActive(topShade, isShow);
+    ApplyShades();
 }
 
 void WoodGrid::SetLeftShadeActive(bool isShow) {
     SetNodeActive(leftShade, isShow);
+    ApplyShades();
 }
 
 void WoodGrid::SetRightShadeActive(bool isShow) {
     SetNodeActive(rightShade, isShow);
+    ApplyShades();
 }
 
 namespace {

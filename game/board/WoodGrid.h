@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/render/EdgeShades.h"
 
 namespace engine {
 class Animator;
@@ -52,6 +53,10 @@ public:
     // The picture a raised cell shows instead of its own, so the lines about
     // to clear light up rather than only grow.
     std::string litSprite = DEFAULT_LIT_SPRITE;
+    // The edge shades: each node says whether its shade shows and how it
+    // looks (its image's colour, its width); the picture draws them as its
+    // edges (Image::edges), so a settled cell is one item and the shades'
+    // holder stays off.
     engine::Node* bottomShade = nullptr;
     engine::Node* topShade = nullptr;
     engine::Node* leftShade = nullptr;
@@ -115,6 +120,10 @@ protected:
 private:
     void SetPictureScale(float scale);
     void ResolveParts();
+    // Reads the shades' looks off their nodes once, then draws them on the picture.
+    void TakeOverShades();
+    // The picture's edges as the shade nodes now say.
+    void ApplyShades();
     void AttachBreakEffects();
     // Leaves the animator at its current clip's last pose, so nothing a clip
     // moved stays half-way when the cell is reused.
@@ -128,6 +137,7 @@ private:
     engine::RigidBody* _rigidbody = nullptr;
     IceBreakEffect* _shards = nullptr;
     IceBreakEffect* _frost = nullptr;
+    engine::EdgeShades _shadeLooks;  // every shade shown
     bool _isGray = false;
     bool _preShow = false;
     std::string _unlitSprite;  // the picture to return to when lowered

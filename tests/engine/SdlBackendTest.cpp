@@ -148,6 +148,56 @@ TEST_F(SdlBackendTest, PlainQuadsLandWhereTheScreenSaysWithYUp) {
     EXPECT_RGB(frame, 50, 87, 0, 0, 255);
 }
 
+TEST_F(SdlBackendTest, EdgeShadesPaintWhatFourPlainRectanglesOverThePictureWould) {
+    // A cell's bevel, at a place and size off whole pixels, faded a little,
+    // upright and grown as a raised cell's picture is (the shades stay put).
+    using Side = engine::EdgeShades::Side;
+    const Color looks[] = {{0.23f, 0.14f, 0.06f, 0.25f},
+                           {0.95f, 0.82f, 0.63f, 0.125f},
+                           {0.88f, 0.7f, 0.49f, 0.5f},
+                           {0.23f, 0.14f, 0.06f, 0.19f}};
+    const float side = 37.3f, width = 3.1f;
+    const auto differences = [](const PixelImage& a, const PixelImage& b) {
+        EXPECT_EQ(a.rgba.size(), b.rgba.size());
+        int differ = 0;
+        for (std::size_t k = 0; k < a.rgba.size() && k < b.rgba.size(); ++k) {
+            differ += std::abs(a.rgba[k] - b.rgba[k]) > 1;
+        }
+        return differ;
+    };
+    for (const float grown : {1.0f, 1.1f}) {
+        SCOPED_TRACE(grown);
+        engine::Node* cell = AddRect(app->SceneRoot(), "Cell", {71.37f, 48.6f}, {});
+        cell->alpha = 0.9f;
+        engine::Node* picture = AddRect(*cell, "Picture", {}, {side, side});
+        picture->localScale = {grown, grown, 1};
+        auto* image = picture->AddComponent<engine::Image>();
+        image->sprite = "Sprites/quads";
+        const PixelImage bare = Show();
+        for (int i = 0; i < 4; ++i) {
+            image->edges.Set(static_cast<Side>(i), looks[i], width, side);
+        }
+        const PixelImage edged = Show();
+        EXPECT_GT(differences(bare, edged), 4 * 30) << "the shades show";
+        image->edges = {};
+        // The way a cell drew them before: four nodes of plain colour.
+        const float in = side / 2 - width / 2;
+        const struct {
+            Vec2 centre, size;
+        } strips[] = {{{0, -in}, {side, width}},
+                      {{0, in}, {side, width}},
+                      {{-in, 0}, {width, side}},
+                      {{in, 0}, {width, side}}};
+        for (int i = 0; i < 4; ++i) {
+            AddRect(*cell, "Strip", strips[i].centre, strips[i].size)
+                ->AddComponent<engine::Image>()
+                ->color = looks[i];
+        }
+        EXPECT_EQ(differences(edged, Show()), 0);
+        cell->Destroy();
+    }
+}
+
 TEST_F(SdlBackendTest, AMovedQuadRedrawsOnlyWhereItWasAndIsWithWhatLiesUnder) {
     Quad("Under", {100, 50}, {120, 60}, {0, 1, 0, 1});
     engine::Image* moving = Quad("Moving", {60, 50}, {20, 20}, {1, 0, 0, 1});

@@ -57,6 +57,10 @@ TEST_F(SdlFrameSnapshotTest, TheSameListMatchesAndAnyVisibleChangeDoesNot) {
         {"aspect", [](DrawList& l) { l.items[0].preserveAspect = true; }},
         {"sliced", [](DrawList& l) { l.items[0].sliceTexels.left = 12; }},
         {"slice drawn wider", [](DrawList& l) { l.items[0].sliceShares.top = 0.25f; }},
+        {"edge shaded",
+         [](DrawList& l) {
+             l.items[0].edges.Set(engine::EdgeShades::LEFT, {0, 0, 0, 0.25f}, 1, 12);
+         }},
         {"font size", [](DrawList& l) { l.items[1].fontSize = 37; }},
         {"alignment", [](DrawList& l) { l.items[1].alignment = engine::TextAlignment::Left; }},
         {"camera", [](DrawList& l) { l.items[1].cameraIndex = 1; }},

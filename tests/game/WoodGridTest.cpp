@@ -8,12 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "game/board/GridPool.h"
 #include "game/board/IceBreakEffect.h"
 #include "game/board/WoodGrid.h"
 #include "game/util/SoundSink.h"
 #include "tests/support/BoardSceneFixture.h"
+#include "tests/support/PixelCamera.h"
 
 namespace {
 
@@ -64,6 +66,52 @@ TEST_F(WoodGridTest, PoolStartsWithFortyIdleCellsFromTheTemplate) {
     EXPECT_EQ(grid->model->layer, 9);
     EXPECT_EQ(grid->imgIceHalf->layer, 9);
     EXPECT_FALSE(grid->IsStar());
+}
+
+TEST_F(WoodGridTest, ASettledCellIsOneItemItsShadesThePicturesEdges) {
+    using Side = engine::EdgeShades::Side;
+    testing_support::AddPixelCamera(app, "Camera");
+    WoodGrid* grid = OnBoard();
+    const auto itemsOf = [&] {
+        Frames(1);
+        std::vector<engine::DrawItem> items;
+        for (const engine::DrawItem& item : app.LastDrawList().items) {
+            if (item.node == grid->GetNode() || grid->GetNode()->IsAncestorOf(item.node)) {
+                items.push_back(item);
+            }
+        }
+        return items;
+    };
+    auto items = itemsOf();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].node, grid->mesh->GetNode());
+    // The template's shades: 0.05 of the cell's 0.6 on every side.
+    for (int side = 0; side < engine::EdgeShades::SIDES; ++side) {
+        EXPECT_NEAR(items[0].edges.share[side], 0.05f / 0.6f, NEAR) << side;
+        EXPECT_GT(items[0].edges.colour[side].a, 0) << side;
+    }
+    EXPECT_EQ(items[0].edgeFrame, (engine::Rect{0, 0, 1, 1}));
+
+    grid->SetBottomShadeActive(false);
+    items = itemsOf();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].edges.share[Side::BOTTOM], 0.0f) << "row 7's cells hide the bottom one";
+    EXPECT_GT(items[0].edges.share[Side::TOP], 0.0f);
+    grid->SetBottomShadeActive(true);
+
+    // Raised, the picture grows and the shades stay on the cell's own square.
+    grid->PreShowClearLine();
+    items = itemsOf();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].edgeFrame.w, 1 / WoodGrid::RAISED_LOOK_SCALE, NEAR);
+    EXPECT_NEAR(items[0].edgeFrame.x + items[0].edgeFrame.w / 2, 0.5f, NEAR);
+    grid->FinishPreShowClearLine();
+
+    grid->PlayDropEffect();
+    items = itemsOf();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FALSE(items[0].edges.Any()) << "a falling cell has no shades";
+    EXPECT_FALSE(ShadesShown(grid));
 }
 
 TEST_F(WoodGridTest, GreyLookIsTheMeshGreyFlag) {

@@ -155,7 +155,8 @@ TEST(DragRedrawTest, EveryLayeredFrameOfADragIsTheWholeRedraw) {
         EXPECT_EQ(Differences(*shown, *whole, 1), 0) << "frame " << i << " after the drop";
     }
     EXPECT_GT(partial, 60) << "most drag frames draw only their changes";
-    EXPECT_GT(drag.window->BackdropItems(), 100u) << "the board's cells are kept";
+    // 58 cells on the board, one item each, and the screen around them.
+    EXPECT_GT(drag.window->BackdropItems(), 58u) << "the board's cells are kept";
     EXPECT_GT(checked, 30);
 }
 

@@ -25,8 +25,14 @@ bool SameItem(const DrawItem& p, const DrawItem& q) {
            p.fillMethod == q.fillMethod && p.fillOrigin == q.fillOrigin &&
            p.fillClockwise == q.fillClockwise && p.grey == q.grey &&
            p.preserveAspect == q.preserveAspect && p.sliceTexels == q.sliceTexels &&
-           p.sliceShares == q.sliceShares && p.cameraIndex == q.cameraIndex &&
-           SameText(p.text, q.text);
+           p.sliceShares == q.sliceShares && p.edges == q.edges && p.edgeFrame == q.edgeFrame &&
+           p.cameraIndex == q.cameraIndex && SameText(p.text, q.text);
+}
+
+// Edge shades of a picture scaled below its size lie partly outside it.
+bool EdgesReachOut(const DrawItem& item) {
+    const Rect& f = item.edgeFrame;
+    return item.edges.Any() && (f.x < 0 || f.y < 0 || f.x + f.w > 1 || f.y + f.h > 1);
 }
 
 Vec2 BoxSizeOf(const DrawItem& item) {
@@ -47,7 +53,15 @@ bool FrameSnapshot::Matches(const DrawList& list, int width, int height) const {
 
 Rect FrameSnapshot::Bounds(const DrawItem& item, int screenHeight) {
     const Affine2& t = item.transform;
-    const Vec2 corners[] = {t.Apply({0, 0}), t.Apply({1, 0}), t.Apply({0, 1}), t.Apply({1, 1})};
+    // Edge shades of a picture scaled below its size reach out past it.
+    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    if (EdgesReachOut(item)) {
+        const Rect& f = item.edgeFrame;
+        x0 = std::min(x0, f.x), y0 = std::min(y0, f.y);
+        x1 = std::max(x1, f.x + f.w), y1 = std::max(y1, f.y + f.h);
+    }
+    const Vec2 corners[] = {t.Apply({x0, y0}), t.Apply({x1, y0}), t.Apply({x0, y1}),
+                            t.Apply({x1, y1})};
     float left = corners[0].x, right = left, low = corners[0].y, high = low;
     for (const Vec2& c : corners) {
         left = std::min(left, c.x);
@@ -65,7 +79,8 @@ Rect FrameSnapshot::Bounds(const DrawItem& item, int screenHeight) {
 Rect FrameSnapshot::Cover(const DrawItem& item, int screenHeight) {
     const Affine2& t = item.transform;
     const bool plain = item.kind == DrawKind::Sprite && t.b == 0 && t.c == 0 &&
-                       item.fillAmount >= 1 && !item.preserveAspect && !item.sliceShares.Any();
+                       item.fillAmount >= 1 && !item.preserveAspect && !item.sliceShares.Any() &&
+                       !EdgesReachOut(item);
     if (!plain) return Bounds(item, screenHeight);
     // The corners as the painter hands them over (y down), then as SDL cuts them.
     const float h = static_cast<float>(screenHeight);

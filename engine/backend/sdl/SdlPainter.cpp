@@ -224,6 +224,29 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
     for (const MeshVertex& v : _mesh) {
         _vertices.push_back(Vertex(t.Apply(v.unit), color, v.texture));
     }
+    if (item.edges.Any()) PaintEdges(item);
+}
+
+void SdlPainter::PaintEdges(const DrawItem& item) {
+    const EdgeShades& edges = item.edges;
+    const Rect& f = item.edgeFrame;
+    for (int i = 0; i < EdgeShades::SIDES; ++i) {
+        const auto side = static_cast<EdgeShades::Side>(i);
+        const float share = edges.share[side];
+        const Color colour = edges.ColourOf(side);
+        if (!(share > 0) || !(colour.a > 0)) continue;
+        // Each strip is a plain rectangle of its own over the picture.
+        Rect r = f;
+        if (side == EdgeShades::BOTTOM || side == EdgeShades::TOP) r.h = f.h * share;
+        if (side == EdgeShades::TOP) r.y = f.y + f.h - r.h;
+        if (side == EdgeShades::LEFT || side == EdgeShades::RIGHT) r.w = f.w * share;
+        if (side == EdgeShades::RIGHT) r.x = f.x + f.w - r.w;
+        DrawItem strip;
+        strip.transform = item.transform * Affine2{r.w, 0, 0, r.h, r.x, r.y};
+        strip.color = colour;
+        strip.alpha = item.alpha * colour.a;
+        PaintSprite(strip);
+    }
 }
 
 void SdlPainter::PaintText(const DrawItem& item, Vec2 boxSize) {

@@ -61,6 +61,7 @@ private:
     // The item's bounds meet the damage being drawn again.
     bool Touches(const Rect& bounds) const;
     void PaintSprite(const DrawItem& item);
+    void PaintEdges(const DrawItem& item);
     void PaintText(const DrawItem& item, Vec2 boxSize);
     // Starts a new batch when the texture or the blending changes.
     void Use(SDL_Texture* texture, bool opaque);
