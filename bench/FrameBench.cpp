@@ -1,7 +1,7 @@
 // One whole App::Frame of a busy screen: 200 active nodes drawn on a camera,
-// 50 of them under endless tweens, a behaviour updating on every tenth; and
-// the shipped Game scene headless, its board empty to full, still or while a
-// piece is dragged.
+// 50 of them under endless tweens, a behaviour updating on every tenth; the
+// shipped Game scene headless, its board empty to full, still or while a
+// piece is dragged; and perf.sh's scripted drag over a nearly full board.
 // Allocations are counted by replacing the global allocator in this program;
 // "allocs_per_frame" must stay 0 in the steady state.
 #include <benchmark/benchmark.h>
@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "bench/GameBench.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/input/InputRouter.h"
@@ -20,9 +22,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
 #include "engine/resources/EngineComponents.h"
+#include "engine/scenario/ScenarioRunner.h"
+#include "engine/scenario/ScenarioScript.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenManager.h"
+#include "game/round/RoundScenarioSteps.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
@@ -144,6 +149,56 @@ BENCHMARK(BM_GameFrameStill)
     ->Arg(0)
     ->Arg(60)
     ->Unit(benchmark::kMicrosecond);
+
+// The frames tools/perf/perf.sh times ("headless frame"), in one process: its
+// board (51 cells, the tray as dealt), its pointer path, and each step run
+// as the program runs it, through the scenario runner and the headless
+// backend's present. What this costs beyond Frame/GameDrag is the script
+// step and the present; what perf.sh reports beyond this is its processes'
+// noise.
+void BM_ScriptedDrag(benchmark::State& state) {
+    engine::App app(benchgame::Config(450, 800));
+    engine::HeadlessBackend backend;
+    benchgame::GameBench game(app, [&] { backend.RunFrames(app, 1); });
+    if (!game.Ready()) {
+        state.SkipWithError("no round in the Game scene");
+        return;
+    }
+    Tessaroo::AddRoundScenarioSteps(app);
+    engine::ScenarioRunner runner(app, backend, {});
+    const auto setup = engine::ScenarioScript::Parse(
+        "round board oooooooo/o.oooooo/oo.ooooo/ooo.oooo/oooo.ooo/ooooo.../ooooo.../ooooo...\n"
+        "wait 1.5\n"
+        "down 97 625\n",
+        "setup");
+    if (auto failed = runner.Run(setup)) {
+        state.SkipWithError(failed->c_str());
+        return;
+    }
+    // perf.sh's k-th step; its path repeats every 300 steps.
+    std::vector<engine::ScenarioScript> steps;
+    for (int k = 1; k <= 300; ++k) {
+        steps.push_back(engine::ScenarioScript::Parse("drag " +
+                                                          std::to_string(100 + (k * 7) % 250) +
+                                                          " " + std::to_string(300 + (k * 5) % 300),
+                                                      "step"));
+    }
+    for (int k = 0; k < 300; ++k) runner.Run(steps[static_cast<std::size_t>(k)]);  // warm up
+    const long before = allocations.load();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (auto failed = runner.Run(steps[static_cast<std::size_t>(frames % 300)])) {
+            state.SkipWithError(failed->c_str());
+            break;
+        }
+        ++frames;
+    }
+    const long made = allocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(made) / static_cast<double>(frames) : 0;
+    state.counters["items"] = static_cast<double>(app.LastDrawList().items.size());
+}
+BENCHMARK(BM_ScriptedDrag)->Name("Frame/ScriptedDrag")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
