@@ -140,7 +140,7 @@ TEST(DragRedrawTest, EveryLayeredFrameOfADragIsTheWholeRedraw) {
         const auto shown = drag.window->ReadFrame();
         const auto whole = drag.window->ReadWholeRedraw();
         ASSERT_TRUE(shown && whole);
-        EXPECT_EQ(Differences(*shown, *whole, 1), 0) << "frame " << i << " of the drag";
+        EXPECT_EQ(Differences(*shown, *whole, 0), 0) << "frame " << i << " of the drag";
         const auto window = drag.window->ReadWindow();
         ASSERT_TRUE(window);
         EXPECT_EQ(Differences(*window, *shown, 0), 0) << "frame " << i << " in the window";
@@ -152,9 +152,10 @@ TEST(DragRedrawTest, EveryLayeredFrameOfADragIsTheWholeRedraw) {
         const auto shown = drag.window->ReadFrame();
         const auto whole = drag.window->ReadWholeRedraw();
         ASSERT_TRUE(shown && whole);
-        EXPECT_EQ(Differences(*shown, *whole, 1), 0) << "frame " << i << " after the drop";
+        EXPECT_EQ(Differences(*shown, *whole, 0), 0) << "frame " << i << " after the drop";
     }
     EXPECT_GT(partial, 60) << "most drag frames draw only their changes";
+    EXPECT_GT(drag.window->BakedCopies(), 200) << "the moving sprites are copied from their bakes";
     // 58 cells on the board, one item each, and the screen around them.
     EXPECT_GT(drag.window->BackdropItems(), 58u) << "the board's cells are kept";
     EXPECT_GT(checked, 30);

@@ -182,6 +182,10 @@ void SdlBackend::SyncScreenSize(App& app) {
     if (m.pixelWidth > 0 && m.pixelHeight > 0) app.SetScreenSize(m.pixelWidth, m.pixelHeight);
 }
 
+int SdlBackend::BakedCopies() const {
+    return _painter ? _painter->Baked().CopiesDrawn() : 0;
+}
+
 bool SdlBackend::AudioOpen() const {
     return _audio && _audio->IsOpen();
 }
@@ -352,6 +356,7 @@ bool SdlBackend::EnsureBackdrop() {
 // the piece, its preview and the lines it lights, wherever they are.
 void SdlBackend::Draw(bool whole) {
     const bool kept = EnsureCanvas();
+    _painter->NextFrame();
     _painter->ResetCount();
     _lastBackdropItemsPainted = 0;
     _lastDamage.reset();

@@ -93,6 +93,8 @@ public:
     // backdrop where items settled into it or left it.
     int LastItemsPainted() const { return _lastItemsPainted; }
     int LastBackdropItemsPainted() const { return _lastBackdropItemsPainted; }
+    // Sprites drawn over the backdrop by copying their bakes, since the start.
+    int BakedCopies() const;
     // The kept frame drawn whole from the bottom up, as a check of what the
     // window shows; nothing before the first frame.
     std::optional<PixelImage> ReadWholeRedraw();

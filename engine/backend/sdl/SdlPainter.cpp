@@ -47,7 +47,7 @@ SDL_Rect WholePixels(const Rect& r) {
 }
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, App& app)
-    : _renderer(renderer), _sprites(renderer, app), _fonts(renderer, app) {
+    : _renderer(renderer), _sprites(renderer, app), _fonts(renderer, app), _baked(renderer) {
     _vertices.reserve(RESERVED_VERTICES);
     _unitTriangles.reserve(64);
     _mesh.reserve(64);
@@ -59,6 +59,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, App& app)
 }
 
 void SdlPainter::DropTextures() {
+    _baked.Drop();
     _sprites.DropTextures();
     _fonts.DropTextures();
 }
@@ -120,6 +121,8 @@ void SdlPainter::PaintArea(const FrameSnapshot& frame, int screenWidth, const SD
     if (pass != PaintPass::All && (!inBackdrop || inBackdrop->size() != list.items.size())) {
         pass = PaintPass::All;
     }
+    // Only the software renderer fills triangles pixel by pixel.
+    _bakeThisPass = _softwareFill && pass == PaintPass::Over;
     // Clearing is the one full-screen pass that costs next to nothing; when
     // the first camera clears the whole screen anyway, its colour is the clear.
     Color background{0, 0, 0, 1};
@@ -220,7 +223,25 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
     if (_softwareFill && sprite.texture) {
         SplitForSoftwareFill(_mesh, t, std::max(sprite.width, sprite.height), _meshScratch);
     }
-    Use(sprite.texture, color.a == 255 && (!sprite.texture || sprite.opaque));
+    const bool opaque = color.a == 255 && (!sprite.texture || sprite.opaque);
+    if (_bakeThisPass && sprite.texture && !opaque) {
+        _itemVertices.clear();
+        for (const MeshVertex& v : _mesh) {
+            _itemVertices.push_back(Vertex(t.Apply(v.unit), color, v.texture));
+        }
+        // In drawing order: what is batched goes first.
+        Flush();
+        const std::uint64_t id =
+            static_cast<std::uint64_t>(item.spriteId) * 2 + (item.grey ? 1 : 0);
+        if (_baked.Draw(id, sprite.texture, sprite.width, sprite.height, _itemVertices.data(),
+                        _itemVertices.size())) {
+            return;
+        }
+        Use(sprite.texture, opaque);
+        _vertices.insert(_vertices.end(), _itemVertices.begin(), _itemVertices.end());
+        return;
+    }
+    Use(sprite.texture, opaque);
     for (const MeshVertex& v : _mesh) {
         _vertices.push_back(Vertex(t.Apply(v.unit), color, v.texture));
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/backend/sdl/BakedSprites.h"
 #include "engine/backend/sdl/SdlFontCache.h"
 #include "engine/backend/sdl/SpriteMesh.h"
 #include "engine/backend/sdl/SpriteTextures.h"
@@ -50,6 +51,10 @@ public:
                const std::vector<Rect>& areas, PaintPass pass,
                const std::vector<std::uint8_t>* inBackdrop);
     void DropTextures();
+    // A new frame is about to be painted.
+    void NextFrame() { _baked.NextFrame(); }
+    // Sprites drawn over the backdrop from bakes rather than as triangles.
+    const BakedSprites& Baked() const { return _baked; }
     // Items drawn since the last reset.
     int Count() const { return _count; }
     void ResetCount() { _count = 0; }
@@ -71,6 +76,10 @@ private:
     SDL_Renderer* _renderer;
     SpriteTextures _sprites;
     SdlFontCache _fonts;
+    BakedSprites _baked;
+    // This pass draws what moves over the backdrop: its sprites come from bakes.
+    bool _bakeThisPass = false;
+    std::vector<SDL_Vertex> _itemVertices;
     int _screenHeight = 0;
     bool _partial = false;
     SDL_Rect _damage{};
