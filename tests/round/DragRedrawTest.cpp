@@ -103,8 +103,10 @@ struct Dragging {
     std::unique_ptr<engine::SdlBackend> window;
     Tessaroo::WoodBlock* block = nullptr;
     engine::Vec2 from;
+    bool presenting = true;
 
-    Dragging(int width, int height) : scene(width, height) {
+    // With `shown` false, the window shows nothing until the round has settled.
+    Dragging(int width, int height, bool shown = true) : scene(width, height), presenting(shown) {
         window = std::make_unique<engine::SdlBackend>(scene.app,
                                                       engine::SdlOptions::OffScreen(width, height));
         Run(1.5);
@@ -114,10 +116,11 @@ struct Dragging {
         Run(0.5);
         block = scene.Block(0);
         from = block->touchCamera->WorldToScreenPoint(block->GetNode()->WorldPosition());
+        presenting = true;
     }
     void Step() {
         scene.app.Frame(roundtest::STEP);
-        window->Present(scene.app);
+        if (presenting) window->Present(scene.app);
     }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) Step();
@@ -159,6 +162,37 @@ TEST(DragRedrawTest, EveryLayeredFrameOfADragIsTheWholeRedraw) {
     // 58 cells on the board, one item each, and the screen around them.
     EXPECT_GT(drag.window->BackdropItems(), 58u) << "the board's cells are kept";
     EXPECT_GT(checked, 30);
+}
+
+// The loop sleeps a few frames after the last change, far sooner than items
+// settle into the backdrop frame by frame; as it goes to sleep everything on
+// screen settles, so a drag right after draws only what moves from its first frame.
+TEST(DragRedrawTest, AfterTheLoopSleepsADragDrawsOnlyWhatMovesFromItsFirstFrame) {
+    Dragging drag(450, 800, false);
+    drag.Step();  // drawn whole: every item is new
+    const std::size_t items = drag.scene.app.LastDrawList().items.size();
+    EXPECT_LT(drag.window->BackdropItems(), items / 2);
+    const auto before = drag.window->ReadWindow();
+    drag.window->SettleBackdrop();
+    EXPECT_EQ(drag.window->BackdropItems(), items);
+    const auto after = drag.window->ReadWindow();
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(Differences(*before, *after, 0), 0) << "settling changes nothing on screen";
+
+    engine::InputRouter& input = drag.scene.app.Input();
+    input.PointerDown(0, drag.from);
+    for (int i = 0; i < 12; ++i) {
+        input.PointerMove(0, {drag.from.x + 10 * i, drag.from.y + 20 * i});
+        drag.Step();
+        EXPECT_LT(drag.window->LastItemsPainted(), static_cast<int>(items) / 10)
+            << "frame " << i << " of the drag drew items that did not move";
+        const auto shown = drag.window->ReadFrame();
+        const auto whole = drag.window->ReadWholeRedraw();
+        ASSERT_TRUE(shown && whole);
+        EXPECT_EQ(Differences(*shown, *whole, 0), 0) << "frame " << i << " of the drag";
+    }
+    input.PointerUp(0, {20, 20});
+    drag.Run(0.5);
 }
 
 TEST(DragRedrawTest, ADragFrameRedrawsOnlyThePieceItsPreviewAndTheLitLines) {

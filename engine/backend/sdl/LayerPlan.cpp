@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/LayerPlan.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/backend/sdl/FrameSnapshot.h"
 
@@ -68,6 +69,21 @@ void LayerPlan::Plan(const DrawList& list, const DrawList& kept, int screenHeigh
     }
     _changedAt.swap(_nextChangedAt);
     _inBackdrop.swap(_nextInBackdrop);
+}
+
+bool LayerPlan::SettleAll(const DrawList& kept, int screenHeight) {
+    if (kept.items.size() != _changedAt.size()) return false;
+    // A sleep lasts at least as long as settling takes.
+    _frame += SETTLE_FRAMES;
+    const std::size_t count = kept.items.size();
+    _unchanged.whole = false;
+    _unchanged.keptIndex.resize(count);
+    std::iota(_unchanged.keptIndex.begin(), _unchanged.keptIndex.end(), 0);
+    _unchanged.nextIndex = _unchanged.keptIndex;
+    _unchanged.changed.assign(count, 0);
+    _unchanged.damage.Clear();
+    Plan(kept, kept, screenHeight, _unchanged, false);
+    return !_repair.Empty();
 }
 
 }  // namespace engine

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "engine/backend/sdl/DamageRegion.h"
+#include "engine/backend/sdl/FrameSnapshot.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
-
-struct FrameDiff;
 
 // Splits a frame into a backdrop kept in a texture of its own and what is
 // drawn over it. An item that has not changed for a while settles into the
@@ -33,6 +32,10 @@ public:
     // snapshot takes it. With `whole`, nothing is kept: every item starts new.
     void Plan(const DrawList& list, const DrawList& kept, int screenHeight, const FrameDiff& diff,
               bool whole);
+    // The loop is about to sleep with `kept` on screen, and it stays as it is
+    // for as long as settling takes: everything in it settles now. True when
+    // the backdrop needs drawing again (BackdropRepair, BackdropWhole).
+    bool SettleAll(const DrawList& kept, int screenHeight);
 
     // Per item of the planned frame: 1 when it is in the backdrop.
     const std::vector<std::uint8_t>& InBackdrop() const { return _inBackdrop; }
@@ -50,6 +53,7 @@ private:
     std::vector<std::uint8_t> _inBackdrop, _nextInBackdrop;
     DamageRegion _repair;
     bool _repairWhole = true;
+    FrameDiff _unchanged;  // SettleAll's: every item as it was
     // What everything drawn over the backdrop so far while planning covers.
     static constexpr std::size_t MOST_OVER = 512;
     std::vector<Rect> _over;

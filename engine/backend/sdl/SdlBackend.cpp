@@ -268,6 +268,7 @@ void SdlBackend::WaitForFrame(App& app) {
     }
     // Asleep in the event wait until the app's next moment, or with nothing
     // pending until an event that matters: hovering the mouse runs no frame.
+    SettleBackdrop();
     for (;;) {
         const double wait = _pacer.WaitBefore(Now());
         if (wait <= 0) return;
@@ -381,17 +382,7 @@ void SdlBackend::Draw(bool whole) {
         const std::vector<std::uint8_t>& inBackdrop = _plan.InBackdrop();
         const bool layered = EnsureBackdrop() || _backdrop;
         if (layered) {
-            SDL_SetRenderTarget(_renderer, _backdrop);
-            if (_backdropStale || _plan.BackdropWhole()) {
-                _painter->Paint(_snapshot, width, height, nullptr, PaintPass::Backdrop,
-                                &inBackdrop);
-                _backdropStale = false;
-            } else if (!_plan.BackdropRepair().Empty()) {
-                DamageRegion repair = _plan.BackdropRepair();
-                repair.Clip(_canvasWidth, _canvasHeight);
-                _painter->Paint(_snapshot, width, height, repair.Rects(), PaintPass::Backdrop,
-                                &inBackdrop);
-            }
+            RepairBackdrop();
             _lastBackdropItemsPainted = _painter->Count();
             _painter->ResetCount();
             SDL_SetRenderTarget(_renderer, _canvas);
@@ -437,6 +428,31 @@ void SdlBackend::OpenAudio(App& app) {
     }
 }
 
+void SdlBackend::RepairBackdrop() {
+    SDL_SetRenderTarget(_renderer, _backdrop);
+    const int width = _snapshot.Width(), height = _snapshot.Height();
+    const std::vector<std::uint8_t>& inBackdrop = _plan.InBackdrop();
+    if (_backdropStale || _plan.BackdropWhole()) {
+        _painter->Paint(_snapshot, width, height, nullptr, PaintPass::Backdrop, &inBackdrop);
+        _backdropStale = false;
+    } else if (!_plan.BackdropRepair().Empty()) {
+        DamageRegion repair = _plan.BackdropRepair();
+        repair.Clip(_canvasWidth, _canvasHeight);
+        _painter->Paint(_snapshot, width, height, repair.Rects(), PaintPass::Backdrop, &inBackdrop);
+    }
+}
+
+void SdlBackend::SettleBackdrop() {
+    if (_settled || _redraw || !_snapshot.Taken() || !_canvas) return;
+    _settled = true;
+    if (!_plan.SettleAll(_snapshot.List(), _snapshot.Height())) return;
+    if (!EnsureBackdrop() && !_backdrop) return;
+    _painter->NextFrame();
+    RepairBackdrop();
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
 void SdlBackend::Present(App& app) {
     const DrawList& list = app.LastDrawList();
     const int width = app.ScreenWidth(), height = app.ScreenHeight();
@@ -449,6 +465,7 @@ void SdlBackend::Present(App& app) {
     if (!changed) return;
     _plan.Plan(list, _snapshot.List(), height, _diff, whole);
     _snapshot.Take(list, width, height);
+    _settled = false;
     Draw(whole || _diff.whole);
     SDL_RenderPresent(_renderer);
     _redraw = false;

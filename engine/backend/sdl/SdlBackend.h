@@ -102,6 +102,10 @@ public:
     std::optional<PixelImage> ReadWindow();
     // Items of the last drawn frame kept in the backdrop.
     std::size_t BackdropItems() const { return _plan.BackdropItems(); }
+    // What is on screen stays as it is while the loop sleeps: all of it goes
+    // into the backdrop now, so the next frames draw only what they change
+    // over it. The loop calls it as it goes to sleep; the picture is unchanged.
+    void SettleBackdrop();
     // Per item of the last drawn frame: 1 when it is in the backdrop.
     const std::vector<std::uint8_t>& InBackdrop() const { return _plan.InBackdrop(); }
 
@@ -128,6 +132,8 @@ private:
     WindowMetrics Metrics() const;
     // The kept frame, whole or only where it changed since the frame before.
     void Draw(bool whole);
+    // Draws the backdrop again where the plan says it changed (everywhere when stale).
+    void RepairBackdrop();
     // False when the canvas is new or missing: the frame must be drawn whole.
     bool EnsureCanvas();
     // False when the backdrop is new or missing.
@@ -158,6 +164,8 @@ private:
     SDL_Texture* _backdrop = nullptr;
     bool _backdropUsable = true;
     bool _backdropStale = true;
+    // Nothing was drawn since the kept frame settled into the backdrop.
+    bool _settled = false;
     // The window shows the whole canvas as of the last frame.
     bool _windowHoldsCanvas = false;
     FrameDiff _diff;
