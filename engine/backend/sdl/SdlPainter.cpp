@@ -233,17 +233,16 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
         Flush();
         const std::uint64_t id =
             static_cast<std::uint64_t>(item.spriteId) * 2 + (item.grey ? 1 : 0);
-        if (_baked.Draw(id, sprite.texture, sprite.width, sprite.height, _itemVertices.data(),
-                        _itemVertices.size())) {
-            return;
+        if (!_baked.Draw(id, sprite.texture, sprite.width, sprite.height, _itemVertices.data(),
+                         _itemVertices.size())) {
+            Use(sprite.texture, opaque);
+            _vertices.insert(_vertices.end(), _itemVertices.begin(), _itemVertices.end());
         }
+    } else {
         Use(sprite.texture, opaque);
-        _vertices.insert(_vertices.end(), _itemVertices.begin(), _itemVertices.end());
-        return;
-    }
-    Use(sprite.texture, opaque);
-    for (const MeshVertex& v : _mesh) {
-        _vertices.push_back(Vertex(t.Apply(v.unit), color, v.texture));
+        for (const MeshVertex& v : _mesh) {
+            _vertices.push_back(Vertex(t.Apply(v.unit), color, v.texture));
+        }
     }
     if (item.edges.Any()) PaintEdges(item);
 }
