@@ -19,6 +19,16 @@ namespace Tessaroo {
 template <class F>
 concept SlotPredicate = std::predicate<F&, int> || std::predicate<F&, int, int>;
 
+// Asks a fit test of either kind about a piece of `type` in `slot`.
+template <class CanPlace>
+bool AskFits(CanPlace& canPlace, int slot, int type) {
+    if constexpr (std::predicate<CanPlace&, int, int>) {
+        return canPlace(slot, type);
+    } else {
+        return canPlace(type);
+    }
+}
+
 // Which piece types a deal offers. The state (`from`, `hasLOrN`) lives for one
 // deal, rescue attempts included. The board is asked only through a
 // predicate "does a piece of this type fit now", so the same code deals for
@@ -75,8 +85,9 @@ public:
                 }
                 _hasLOrN = true;
             }
-        } else if (type >= SINGLE_FROM) {
-            RemoveTicket(type);
+        } else {
+            // Whether a type is kept is as likely as not, so it is no branch.
+            _from.RemoveFirstIf(type, type >= SINGLE_FROM);
         }
         return type;
     }
@@ -96,10 +107,8 @@ public:
         for (int i = 0; i < result.slotCount; ++i) {
             const auto slot = static_cast<std::size_t>(i);
             result.types[slot] = GetRandomBlock(random, context);
-            result.fits[slot] = Fits(canPlace, i, result.types[slot]);
-            if (result.fits[slot]) {
-                ++_canPlaceCount;
-            }
+            result.fits[slot] = AskFits(canPlace, i, result.types[slot]);
+            _canPlaceCount += result.fits[slot] ? 1 : 0;
         }
         result.canPlaceCount = _canPlaceCount;
         if (_canPlaceCount > 0 || result.slotCount == 0) {
@@ -111,7 +120,7 @@ public:
             const int type =
                 attempt < RESCUE_ATTEMPTS ? GetRandomBlock(random, context) : RESCUE_LAST_TYPE;
             result.types[slot] = type;
-            result.fits[slot] = Fits(canPlace, result.rescueSlot, type);
+            result.fits[slot] = AskFits(canPlace, result.rescueSlot, type);
             result.rescueAttempts = attempt;
             if (result.fits[slot]) {
                 result.rescued = true;
@@ -152,15 +161,6 @@ public:
     int CanPlaceCount() const { return _canPlaceCount; }
 
 private:
-    template <class CanPlace>
-    static bool Fits(CanPlace& canPlace, int slot, int type) {
-        if constexpr (std::predicate<CanPlace&, int, int>) {
-            return canPlace(slot, type);
-        } else {
-            return canPlace(type);
-        }
-    }
-
     template <RandomRange R>
     static int Pick(R& random, int size) {
         const int index = static_cast<int>(random.Range(0, size));

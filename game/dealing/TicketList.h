@@ -112,24 +112,32 @@ public:
     bool Empty() const { return _count == 0; }
     int Size() const { return _count; }
 
-    // The k-th remaining ticket, 0 <= k < Size(), in fill order.
+    // The k-th remaining ticket, 0 <= k < Size(), in fill order. A short
+    // list always selects the bit: a branch on where the first hole is
+    // would be a coin toss once a deal has taken tickets out.
     int At(int k) const {
-        if (k < _firstHole) {
-            return _tickets[k];  // nothing taken out before it
+        if (_short) {
+            return _tickets[SelectBit(_bits, k)];
         }
-        return _tickets[_short ? SelectBit(_bits, k) : LongIndex(k)];
+        return _tickets[k < _firstHole ? k : LongIndex(k)];
     }
 
     // Takes out the first remaining ticket of `type`, if there is one.
-    void RemoveFirst(int type) {
+    void RemoveFirst(int type) { RemoveFirstIf(type, true); }
+    // The same when `take` holds; without a branch on it in a short list.
+    void RemoveFirstIf(int type, bool take) {
+        if (_count == 0) {
+            return;  // possibly never filled
+        }
         if (_short && type >= 0 && type < TicketSource::CHAINED_TYPES) {
-            const std::uint64_t left = _source->where[static_cast<std::size_t>(type)] & _bits;
-            if (left != 0) {
-                Take(std::countr_zero(left));
-            }
+            const std::uint64_t left = _source->where[static_cast<std::size_t>(type)] & _bits &
+                                       (0 - static_cast<std::uint64_t>(take));
+            const std::uint64_t first = left & (0 - left);
+            _bits ^= first;
+            _count -= static_cast<int>(first != 0);
             return;
         }
-        if (_count > 0) {
+        if (take) {
             RemoveFirstBySearch(type);
         }
     }
@@ -213,7 +221,7 @@ private:
     std::vector<std::uint64_t> _alive;  // the same for a long list, 64 tickets a word
     int _length = 0;
     int _count = 0;
-    int _firstHole = 0;  // the first ticket taken out, _length when none
+    int _firstHole = 0;  // a long list's first ticket taken out, _length when none
     bool _short = true;
 };
 

@@ -5,24 +5,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-
-namespace {
-
-// The range as it was first written, with its two divisions: saved rounds and
-// replays hold the values it gave, so every other way of drawing must agree.
-int DividedRange(engine::Random& random, int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const auto span =
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    const std::uint32_t limit = static_cast<std::uint32_t>(-span) % span;
-    std::uint32_t r;
-    do {
-        r = random.NextUInt();
-    } while (r < limit);
-    return static_cast<int>(minInclusive + static_cast<std::int64_t>(r % span));
-}
-
-}  // namespace
+#include "tests/support/DividedRandom.h"
 
 TEST(Random, SmallRemainderIsTheRemainder) {
     engine::Random random(11);
@@ -54,7 +37,7 @@ TEST(Random, RangeGivesTheDividedRangesValues) {
         const std::uint64_t seed =
             static_cast<std::uint64_t>(seeds.NextUInt()) << 32 | seeds.NextUInt();
         engine::Random fast(seed);
-        engine::Random plain(seed);
+        testsupport::DividedRandom plain(seed);
         for (int n = 0; n < 2000; ++n) {
             int lo = 0;
             int hi = 0;
@@ -78,7 +61,7 @@ TEST(Random, RangeGivesTheDividedRangesValues) {
                     hi = lo + 3 + static_cast<int>(seeds.NextUInt() % 3);
                     break;
             }
-            ASSERT_EQ(fast.Range(lo, hi), DividedRange(plain, lo, hi))
+            ASSERT_EQ(fast.Range(lo, hi), plain.Range(lo, hi))
                 << "seed " << seed << " [" << lo << ", " << hi << ")";
         }
         ASSERT_EQ(fast.NextUInt(), plain.NextUInt()) << "seed " << seed;

@@ -36,6 +36,9 @@ TEST(TicketList, SelectBitFindsTheKthSetBit) {
 TEST(TicketList, AgreesWithAnErasedVector) {
     engine::Random random(6);
     TicketList list;
+    list.RemoveFirst(3);  // never filled: nothing to take out
+    list.RemoveFirstIf(200, true);
+    EXPECT_TRUE(list.Empty());
     for (int round = 0; round < 3000; ++round) {
         const int length = random.Range(0, random.Range(0, 4) == 0 ? 200 : 60);
         std::vector<int> tickets;
