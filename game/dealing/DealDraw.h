@@ -65,9 +65,10 @@ public:
 
     // One type for the current deal. Fills the tickets when empty; a type
     // from 14 to 18 takes one ticket of each of 14..18 out the first time in
-    // a deal, any other type from 12 up takes its own ticket out.
+    // a deal, any other type from 12 up takes its own ticket out. Inlined
+    // into the deal, so the ticket state stays in registers between draws.
     template <RandomRange R>
-    int GetRandomBlock(R& random, const DrawContext& context) {
+    [[gnu::always_inline]] int GetRandomBlock(R& random, const DrawContext& context) {
         if (_from.Empty()) {
             Fill(context);
         }

@@ -27,12 +27,16 @@ DifficultyBands::DifficultyBands(std::vector<gameBlockCreatedata> datas)
     : _datas(std::move(datas)) {
     for (const gameBlockCreatedata& band : _datas) {
         _tickets.push_back(TicketSource::Make(band.blockIDs));
+        // Matches() as an interval: a negative limit is open, and a band with
+        // both limits negative matches every score.
+        _limits.push_back({band.minScore < 0 ? INT_MIN : band.minScore,
+                           band.maxScore < 0 ? INT_MAX : band.maxScore});
     }
 }
 
 const std::shared_ptr<const TicketSource>* DifficultyBands::FindTickets(int score) const {
-    for (std::size_t i = 0; i < _datas.size(); ++i) {
-        if (_datas[i].Matches(score)) {
+    for (std::size_t i = 0; i < _limits.size(); ++i) {
+        if (_limits[i].low <= score && score <= _limits[i].high) {
             return &_tickets[i];
         }
     }

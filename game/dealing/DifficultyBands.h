@@ -44,6 +44,12 @@ public:
 private:
     std::vector<gameBlockCreatedata> _datas;
     std::vector<std::shared_ptr<const TicketSource>> _tickets;  // one per band, shared by copies
+    // Each band's scores as one closed interval, open ends at INT_MIN and INT_MAX.
+    struct Limits {
+        int low;
+        int high;
+    };
+    std::vector<Limits> _limits;
 };
 
 }  // namespace Tessaroo

@@ -116,10 +116,10 @@ public:
     // list always selects the bit: a branch on where the first hole is
     // would be a coin toss once a deal has taken tickets out.
     int At(int k) const {
-        if (_short) {
-            return _tickets[SelectBit(_bits, k)];
+        if (k < _firstHole) {
+            return _tickets[k];
         }
-        return _tickets[k < _firstHole ? k : LongIndex(k)];
+        return _tickets[_short ? SelectBit(_bits, k) : LongIndex(k)];
     }
 
     // Takes out the first remaining ticket of `type`, if there is one.
@@ -135,6 +135,7 @@ public:
             const std::uint64_t first = left & (0 - left);
             _bits ^= first;
             _count -= static_cast<int>(first != 0);
+            _firstHole = std::min(_firstHole, std::countr_zero(first));
             return;
         }
         if (take) {
@@ -183,8 +184,9 @@ private:
         --_count;
         _firstHole = std::min(_firstHole, index);
     }
-    // Where the k-th remaining ticket of a long list lies.
-    int LongIndex(int k) const {
+    // Where the k-th remaining ticket of a long list lies. Kept out of line
+    // with the search below, so the short list's steps inline where drawn.
+    [[gnu::noinline]] int LongIndex(int k) const {
         std::size_t word = 0;
         for (;; ++word) {
             const int here = BoardLines::CellCount(_alive[word]);
@@ -196,7 +198,7 @@ private:
         return static_cast<int>(word * 64) + SelectBit(_alive[word], k);
     }
     // A long list along the type's chain; a type without one ticket by ticket.
-    void RemoveFirstBySearch(int type) {
+    [[gnu::noinline]] void RemoveFirstBySearch(int type) {
         int index = -1;
         if (type >= 0 && type < TicketSource::CHAINED_TYPES) {
             index = _source->first[static_cast<std::size_t>(type)];

@@ -52,8 +52,8 @@ std::uint64_t RandomBoard(engine::Random& random) {
 }
 
 // Bands as sound data has them and as a broken file might: gaps, overlaps,
-// open ends, empty bands, long lists (more than one word of tickets), runs
-// of one type, types outside the catalogue and far outside it.
+// open ends, bands that end before they start, empty bands, long lists (more than one word of
+// tickets), runs of one type, types outside the catalogue and far outside it.
 DifficultyBands RandomBands(engine::Random& random) {
     std::vector<gameBlockCreatedata> datas;
     const int count = random.Range(1, 5);
@@ -62,7 +62,7 @@ DifficultyBands RandomBands(engine::Random& random) {
         gameBlockCreatedata band;
         band.ID = i + 1;
         band.minScore = random.Range(0, 6) == 0 ? -1 : start;
-        band.maxScore = random.Range(0, 5) == 0 ? -1 : band.minScore + random.Range(0, 3000);
+        band.maxScore = random.Range(0, 5) == 0 ? -1 : band.minScore + random.Range(-100, 3000);
         start = std::max(band.maxScore, 0) + random.Range(-200, 300);
         const int length = random.Range(0, 8) == 0 ? random.Range(60, 160) : random.Range(0, 56);
         for (int t = 0; t < length; ++t) {
