@@ -43,7 +43,8 @@ SdlAudioDevice::SdlAudioDevice(AudioPool& pool, const std::string& driver) : _po
     SDL_AudioSpec native{};
     if (SDL_GetDefaultAudioInfo(nullptr, &native, 0) == 0) {
         if (native.freq > 0) wanted.freq = native.freq;
-        if (native.channels > 0) wanted.channels = native.channels;
+        // Mono or stereo: the game's sounds have no surround to place.
+        if (native.channels > 0) wanted.channels = std::min<Uint8>(native.channels, 2);
         if (MixWrites(native.format)) wanted.format = native.format;
     }
     wanted.samples = static_cast<Uint16>(BufferFramesFor(wanted.freq));
