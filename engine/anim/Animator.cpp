@@ -112,6 +112,7 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
     while (_nextEvent < clip.events.size() && clip.events[_nextEvent].time < _time - TIME_TOLERANCE)
         ++_nextEvent;
     _playing = true;
+    ResumeUpdates();
     GetApp().RequestFrame();  // played from a callback, after this frame's Update
     ++_playSerial;
     _playFrame = GetApp().GetClock().FrameCount();
@@ -163,7 +164,12 @@ bool Animator::FireEventsUpTo(double time) {
 }
 
 void Animator::Update(float deltaTime) {
-    if (!_playing || !Clip() || GetApp().GetClock().FrameCount() <= _playFrame) return;
+    if (!_playing || !Clip()) {
+        // Idle until the next Play: a board of settled cells is not visited.
+        PauseUpdates();
+        return;
+    }
+    if (GetApp().GetClock().FrameCount() <= _playFrame) return;
     const std::uint32_t serial = _playSerial;
     const double length = Clip()->length;
     double time = _time + static_cast<double>(deltaTime) * _speed;

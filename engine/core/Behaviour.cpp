@@ -17,9 +17,19 @@ bool Behaviour::IsLive() const {
 
 void Behaviour::Update(float /*deltaTime*/) {
     // Nothing to do on any frame: said once, so the frame stops coming here.
+    PauseUpdates();
+}
+
+void Behaviour::PauseUpdates() {
     if (!_updates) return;
     _updates = false;
     if (_node) _node->AddUpdaters(-1);
+}
+
+void Behaviour::ResumeUpdates() {
+    if (_updates) return;
+    _updates = true;
+    if (_node) _node->AddUpdaters(1);
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -71,10 +71,11 @@ public:
 
     // Fields set from prefab data; wired fields name node paths there.
     virtual void DescribeFields(FieldSet&) {}
-    // False once the default, empty Update has run: the frame no longer
-    // visits this behaviour (a picture, a body, a label), nor a subtree holding
-    // only such. A behaviour that overrides NeedsFrames overrides Update too,
-    // and never calls Behaviour::Update from its own.
+    // False once the default, empty Update has run (a picture, a body, a
+    // label), or while the behaviour paused its updates: the frame does not
+    // visit it, nor a subtree holding only such. A behaviour that overrides
+    // NeedsFrames overrides Update too, and never calls Behaviour::Update
+    // from its own.
     bool UpdatesEachFrame() const { return _updates; }
 
 protected:
@@ -82,6 +83,11 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update(float deltaTime);
+    // An Update with nothing to do until something outside it changes (an
+    // animator with no clip playing) pauses; that change resumes it. A
+    // paused behaviour needs no frames.
+    void PauseUpdates();
+    void ResumeUpdates();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,29 @@ TEST_F(AnimatorTest, EventsRunOnceOnTheFrameTheirTimeIsReached) {
     EXPECT_FALSE(animator->IsPlaying());
     EXPECT_EQ(animator->CurrentState(), "DoorOpen");
     EXPECT_EQ(animator->NormalizedTime(), 1);
+}
+
+TEST_F(AnimatorTest, AnIdleAnimatorIsNotVisitedAndPlaysOnTimeWhenWoken) {
+    Frames(1);
+    EXPECT_FALSE(animator->UpdatesEachFrame()) << "nothing playing";
+    // Woken from another behaviour's Update, after its own turn would have come.
+    struct Starter : engine::Behaviour {
+        std::function<void()> start;
+        void Update(float) override {
+            if (start) start();
+            start = nullptr;
+        }
+    };
+    auto* starter = app.SceneRoot().AddChild("Later")->AddComponent<Starter>();
+    Frames(1);
+    starter->start = [&] { animator->Play("DoorOpen"); };
+    Frames(1);  // frame 3
+    EXPECT_TRUE(animator->UpdatesEachFrame());
+    EXPECT_EQ(left->localPosition.x, -360);
+    Frames(60);
+    EXPECT_EQ(log, (Log{{"Begin", 4}, {"PlayAudioDoor", 21}, {"AfterOpen", 33}}));
+    EXPECT_FALSE(animator->UpdatesEachFrame()) << "ended, idle again";
+    EXPECT_EQ(left->localPosition.x, 0);
 }
 
 TEST(AnimatorTimingTest, EventsLandOnTheirFrameWhateverTheStep) {
