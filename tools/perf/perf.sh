@@ -205,7 +205,9 @@ session_empty() {
 }
 session_full() {
   launch game-full "$game" --data-dir "$1/full" --size 450x800 "${player[@]}" "${full_board[@]}" || return
-  until_after_launch "$settle_seconds"
+  # As long after launch as the empty board's idle, so the start-up's delayed
+  # calls (the ad network's first load) are over on both.
+  until_after_launch "$session_seconds"
   read -r w c < <(idle)
   record wake_full "$w"
   record idle_full "$c"
