@@ -1,7 +1,7 @@
 // A drag in the real window (SDL's software renderer, off screen): each frame
-// draws again only where the piece, its landing preview and the lines it
-// lights were and are, over a kept backdrop, and the picture is the one a
-// whole redraw from the bottom up gives, frame after frame.
+// draws again, and pushes to the screen, only where the piece, its landing
+// preview and the lines it lights were and are, over a kept backdrop, and the
+// picture is the one a whole redraw from the bottom up gives, frame after frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,6 +233,15 @@ TEST(DragRedrawTest, ADragFrameRedrawsOnlyThePieceItsPreviewAndTheLitLines) {
                 EXPECT_TRUE(Within(r, around))
                     << "frame " << i << ": damage " << r.x << "," << r.y << " " << r.w << "x" << r.h
                     << " outside the piece, its preview and the lit lines";
+            }
+            // And only those rectangles go from the window's pixels to the screen.
+            const auto& pushed = drag.window->LastPushedRects();
+            EXPECT_EQ(pushed.size(), rects.size()) << "frame " << i << " pushed the whole window";
+            for (const SDL_Rect& p : pushed) {
+                const Rect r{static_cast<float>(p.x), static_cast<float>(p.y),
+                             static_cast<float>(p.w), static_cast<float>(p.h)};
+                EXPECT_TRUE(Within(r, around)) << "frame " << i << ": pushed " << p.x << "," << p.y
+                                               << " " << p.w << "x" << p.h;
             }
             EXPECT_LE(AreaOf(rects, 0), 1.5f * AreaOf(moving, margin)) << "frame " << i;
             EXPECT_LT(AreaOf(rects, 0), 0.2f * width * height) << "frame " << i;

@@ -13,7 +13,11 @@
 #   - idle: wake-ups a second of the main thread (its voluntary context
 #     switches) and CPU of every thread, nothing moving, empty and nearly full board;
 #   - drag: CPU of every thread (perf stat task-clock) over the frames presented
-#     (a uprobe on SDL_RenderPresent) while a tray piece sweeps over the board;
+#     (uprobes on SDL_RenderPresent and SDL_UpdateWindowSurfaceRects: with
+#     SDL's software renderer a frame that changed only in places pushes just
+#     those to the window, the other frames present whole; SDL's own present
+#     reaches the latter inside the library, where no uprobe sees it, so each
+#     frame counts once) while a tray piece sweeps over the board;
 #     floor: a window that copies one window-sized texture and presents it;
 #   - peak memory: the most resident (VmHWM) 10 s after launch, a drag included;
 #     floor: a bare window that presented one frame;
@@ -23,8 +27,8 @@
 # Benchmark: build/bench/RulesBench against build/bench/RulesFloorBench; an
 # entry that is not built yet prints n/a.
 # Needs (Debian): xvfb xdotool linux-perf time bc jq; make perf installs them.
-# The uprobe is added when missing (root or perf_event_paranoid -1) and removed
-# at the end if this script added it.
+# The uprobes are added when missing (root or perf_event_paranoid -1) and removed
+# at the end if this script added them.
 set -u
 build=$(realpath "${1:-build}")
 out=${PERF_OUT:-./perf-out}
@@ -58,11 +62,14 @@ done
 
 sdl=$(realpath "$(ldd "$game" | awk '/libSDL2-2.0.so/ {print $3}')")
 probe=probe_libSDL2:SDL_RenderPresent
-added_probe=""
-if ! perf probe -l 2>/dev/null | grep -q "$probe"; then
-  perf probe -q -x "$sdl" SDL_RenderPresent || { echo "perf: cannot add a uprobe on $sdl" >&2; exit 2; }
-  added_probe=yes
-fi
+pushed=probe_libSDL2:SDL_UpdateWindowSurfaceRects
+added_probes=()
+for p in "$probe" "$pushed"; do
+  if ! perf probe -l 2>/dev/null | grep -q "$p "; then
+    perf probe -q -x "$sdl" "${p#probe_libSDL2:}" || { echo "perf: cannot add a uprobe on $sdl" >&2; exit 2; }
+    added_probes+=("$p")
+  fi
+done
 
 # Xvfb picks a free display itself, so parallel runs never share one.
 Xvfb -displayfd 3 -screen 0 1144x1984x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -77,7 +84,7 @@ stop_program() {
 cleanup() {
   stop_program
   kill "$xvfb" 2>/dev/null
-  [ -n "$added_probe" ] && perf probe -q -d "$probe"
+  for p in "${added_probes[@]}"; do perf probe -q -d "$p"; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -149,8 +156,9 @@ drag_start() {
 
 # CPU ms and presents of the program over SECONDS: "ms frames".
 cpu_and_frames() {
-  perf stat -x, -e task-clock -e "$probe" -p "$program" -o "$work/stat.txt" -- sleep "$1"
-  awk -F, -v p="$probe" '/task-clock/ {ms = $1} $3 == p {f = $1} END {print ms + 0, f + 0}' "$work/stat.txt"
+  perf stat -x, -e task-clock -e "$probe" -e "$pushed" -p "$program" -o "$work/stat.txt" -- sleep "$1"
+  awk -F, -v p="$probe" -v q="$pushed" '/task-clock/ {ms = $1} $3 == p || $3 == q {f += $1}
+    END {print ms + 0, f + 0}' "$work/stat.txt"
 }
 
 # Voluntary context switches of the main thread: each is one sleep, so one wake-up.

@@ -362,6 +362,7 @@ void SdlBackend::Draw(bool whole) {
     _lastBackdropItemsPainted = 0;
     _lastDamage.reset();
     _lastDamageRects.clear();
+    _pushed.clear();
     const int width = _snapshot.Width(), height = _snapshot.Height();
     if (!_canvas) {
         _painter->Paint(_snapshot, width, height);
@@ -402,12 +403,18 @@ void SdlBackend::Draw(bool whole) {
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     // SDL's software renderer keeps the window's pixels between presents:
-    // once the whole canvas is there, the changed rectangles are enough.
+    // once the whole canvas is there, the changed rectangles are enough, both
+    // copied to the window's pixels and pushed from there to the screen.
     if (kept && !whole && _windowHoldsCanvas && _rendererName == "software") {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+        const bool samePixels = windowWidth == _canvasWidth && windowHeight == _canvasHeight;
         for (const Rect& r : _lastDamageRects) {
             const SDL_Rect area = WholePixels(r);
             SDL_RenderCopy(_renderer, _canvas, &area, &area);
+            if (samePixels) _pushed.push_back(area);
         }
+        if (_pushed.size() != _lastDamageRects.size()) _pushed.clear();
     } else {
         SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
     }
@@ -453,6 +460,18 @@ void SdlBackend::SettleBackdrop() {
     SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
+bool SdlBackend::PushChanges() {
+    if (_pushed.empty()) return false;
+    // The renderer draws into the window's pixels as its queue runs.
+    if (SDL_RenderFlush(_renderer) != 0) return false;
+    if (SDL_UpdateWindowSurfaceRects(_window, _pushed.data(), static_cast<int>(_pushed.size())) !=
+        0) {
+        _pushed.clear();
+        return false;
+    }
+    return true;
+}
+
 void SdlBackend::Present(App& app) {
     const DrawList& list = app.LastDrawList();
     const int width = app.ScreenWidth(), height = app.ScreenHeight();
@@ -467,7 +486,7 @@ void SdlBackend::Present(App& app) {
     _snapshot.Take(list, width, height);
     _settled = false;
     Draw(whole || _diff.whole);
-    SDL_RenderPresent(_renderer);
+    if (!PushChanges()) SDL_RenderPresent(_renderer);
     _redraw = false;
     ++_drawnFrames;
     if (!_audioTried) OpenAudio(app);

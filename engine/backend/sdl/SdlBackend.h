@@ -88,6 +88,9 @@ public:
     const std::optional<Rect>& LastDamage() const { return _lastDamage; }
     // The same as the rectangles it was painted in; empty when drawn whole.
     const std::vector<Rect>& LastDamageRects() const { return _lastDamageRects; }
+    // The rectangles the last drawn frame pushed to the screen (SDL's software
+    // renderer); empty when it presented the whole window.
+    const std::vector<SDL_Rect>& LastPushedRects() const { return _pushed; }
     // Items the last drawn frame drew on the canvas (over the backdrop, in
     // the damaged rectangles; all of them when drawn whole), and into the
     // backdrop where items settled into it or left it.
@@ -132,6 +135,9 @@ private:
     WindowMetrics Metrics() const;
     // The kept frame, whole or only where it changed since the frame before.
     void Draw(bool whole);
+    // Pushes only the changed rectangles of the window's pixels to the screen;
+    // false when the frame must be presented whole.
+    bool PushChanges();
     // Draws the backdrop again where the plan says it changed (everywhere when stale).
     void RepairBackdrop();
     // False when the canvas is new or missing: the frame must be drawn whole.
@@ -173,6 +179,7 @@ private:
     DamageRegion _area;  // scratch: a region in whole pixels
     std::optional<Rect> _lastDamage;
     std::vector<Rect> _lastDamageRects;
+    std::vector<SDL_Rect> _pushed;
     int _lastItemsPainted = 0;
     int _lastBackdropItemsPainted = 0;
     std::string _rendererName;

@@ -121,8 +121,10 @@ void SdlPainter::PaintArea(const FrameSnapshot& frame, int screenWidth, const SD
     if (pass != PaintPass::All && (!inBackdrop || inBackdrop->size() != list.items.size())) {
         pass = PaintPass::All;
     }
-    // Only the software renderer fills triangles pixel by pixel.
-    _bakeThisPass = _softwareFill && pass == PaintPass::Over;
+    // Only the software renderer fills triangles pixel by pixel. Over the
+    // backdrop and where the backdrop is mended, the same few pictures come
+    // back again and again (cells, their ghost).
+    _bakeThisPass = _softwareFill && pass != PaintPass::All;
     // Clearing is the one full-screen pass that costs next to nothing; when
     // the first camera clears the whole screen anyway, its colour is the clear.
     Color background{0, 0, 0, 1};

@@ -77,7 +77,7 @@ private:
     SpriteTextures _sprites;
     SdlFontCache _fonts;
     BakedSprites _baked;
-    // This pass draws what moves over the backdrop: its sprites come from bakes.
+    // This pass draws a layer of a kept frame: its sprites come from bakes.
     bool _bakeThisPass = false;
     std::vector<SDL_Vertex> _itemVertices;
     int _screenHeight = 0;
