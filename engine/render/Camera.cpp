@@ -31,10 +31,6 @@ void Camera::OnDisable() {
     _registered = false;
 }
 
-bool Camera::DrawsLayer(int layer) const {
-    return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0;
-}
-
 Rect Camera::PixelRect() const {
     const auto w = static_cast<float>(GetApp().ScreenWidth());
     const auto h = static_cast<float>(GetApp().ScreenHeight());

@@ -23,7 +23,10 @@ public:
     Color clearColor{0, 0, 0, 1};
     bool clearsScreen = true;  // false overlays the cameras drawn before it
 
-    bool DrawsLayer(int layer) const;
+    // Asked for every drawn node and camera each frame, so it is inline.
+    bool DrawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0;
+    }
     Rect PixelRect() const;
     // Screen pixels per world unit, the same along both axes.
     float PixelsPerUnit() const;

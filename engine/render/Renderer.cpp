@@ -123,7 +123,11 @@ void Renderer::Walk(const Node& node, const Mat4& parentWorld, float parentAlpha
             if (_passes[p].camera->DrawsLayer(node.layer)) Emit(node, world, alpha, _passes[p]);
         }
     }
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), world, alpha);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        // Switched-off children (a cell's idle ice and shades) cost no call.
+        const Node& child = *node.Child(i);
+        if (child.ActiveSelf()) Walk(child, world, alpha);
+    }
 }
 
 void Renderer::EmitEdges(const Node& node, const EdgeShades& edges, DrawItem& item) {
