@@ -155,21 +155,24 @@ public:
     }
 
     // The position of the k-th set bit of `bits` (k below its count): byte
-    // counts, their running sums in one multiply, the byte where the sum
-    // passes k found by a borrow in each byte, then a table within the byte.
+    // counts, their running sums in one multiply, the bytes whose sum passes
+    // k marked by a borrow in each, the first of them by its trailing zeros,
+    // then a table within that byte.
     static int SelectBit(std::uint64_t bits, int k) {
         constexpr std::uint64_t ONES = BoardLines::COL0;
+        constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
         std::uint64_t c = bits - ((bits >> 1) & 0x5555555555555555ULL);
         c = (c & 0x3333333333333333ULL) + ((c >> 2) & 0x3333333333333333ULL);
         c = (c + (c >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
         const std::uint64_t sums = c * ONES;  // byte i: set bits in bytes 0..i, at most 64
-        // Bit 7 of a byte stays set where its sum exceeds k; the bytes below
-        // the first such byte are counted.
+        // Bit 7 of a byte stays set where its sum exceeds k (no byte borrows
+        // from the next: each is at least 128 - 64). The sums only grow, so
+        // those bytes run to the top and the first is the lowest; there is
+        // one, since k is below the count.
         const std::uint64_t over =
-            ((sums | 0x8080808080808080ULL) - ONES * static_cast<std::uint64_t>(k + 1)) &
-            0x8080808080808080ULL;
-        const auto byte = static_cast<int>((((~over & 0x8080808080808080ULL) >> 7) * ONES) >> 56);
-        const int before = byte == 0 ? 0 : static_cast<int>(sums >> (8 * byte - 8) & 0xFF);
+            ((sums | HIGHS) - ONES * static_cast<std::uint64_t>(k + 1)) & HIGHS;
+        const int byte = std::countr_zero(over) >> 3;
+        const auto before = static_cast<int>((sums << 8) >> (8 * byte) & 0xFF);  // bytes below it
         return 8 * byte + TicketDetail::SELECT_IN_BYTE[bits >> (8 * byte) & 0xFF][k - before];
     }
 

@@ -111,6 +111,29 @@ DrawContext RandomContext(engine::Random& random, const DifficultyBands* bands) 
     return context;
 }
 
+// The generator's raw draws given in advance, many of them small enough for
+// a range to reject.
+class ScriptedDraws {
+public:
+    explicit ScriptedDraws(std::vector<std::uint32_t> draws) : _draws(std::move(draws)) {}
+    std::uint32_t NextUInt() { return _draws[_next++ % _draws.size()]; }
+    int Range(int minInclusive, int maxExclusive) {
+        if (maxExclusive <= minInclusive) return minInclusive;
+        const auto span = static_cast<std::uint32_t>(maxExclusive - minInclusive);
+        const std::uint32_t limit = static_cast<std::uint32_t>(-span) % span;
+        std::uint32_t r;
+        do {
+            r = NextUInt();
+        } while (r < limit);
+        return minInclusive + static_cast<int>(r % span);
+    }
+    std::size_t Taken() const { return _next; }
+
+private:
+    std::vector<std::uint32_t> _draws;
+    std::size_t _next = 0;
+};
+
 std::string Describe(const DealResult& r) {
     std::ostringstream out;
     out << "slots " << r.slotCount << " types";
@@ -221,3 +244,34 @@ TEST_P(DealDrawAgainstPlainDeal, SameDealsOnRandomBoardsPoolsAndSeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, DealDrawAgainstPlainDeal, ::testing::Range(0, SHARDS));
+
+// Draws that a range rejects (below 2^32 mod its span): the dealers take the
+// same turns, whatever size the list has when they come.
+TEST(DealDrawAgainstPlainDeal, RejectedDrawsTakeTheSameTurns) {
+    const ShapeCatalogue catalogue = ShapeCatalogue::Load(TESSAROO_RESOURCE_DIR);
+    const DifficultyBands pool = DifficultyBands::LoadPool(TESSAROO_RESOURCE_DIR, 1);
+    engine::Random random(FIRST_SEED);
+    for (int run = 0; run < 3000; ++run) {
+        const DifficultyBands bands = run % 2 == 0 ? pool : RandomBands(random);
+        std::vector<std::uint32_t> draws = {random.NextUInt() | 0x80000000U};  // one always taken
+        for (int i = 0, n = random.Range(1, 40); i < n; ++i) {
+            draws.push_back(random.Range(0, 3) == 0
+                                ? random.NextUInt()
+                                : static_cast<std::uint32_t>(random.Range(0, 8)));
+        }
+        ScriptedDraws fastDraws(draws);
+        ScriptedDraws plainDraws(draws);
+        DealDraw fast;
+        PlainDealDraw plain;
+        for (int deal = 0; deal < 4; ++deal) {
+            const BoardMask board = BoardMask::FromMasks(RandomBoard(random));
+            const DrawContext context = RandomContext(random, &bands);
+            const auto fits = [&](int type) { return TypeFit::CanPlace(board, catalogue, type); };
+            const DealResult a = fast.CreateMethod(fastDraws, context, 3, fits);
+            const DealResult b = plain.CreateMethod(plainDraws, context, 3, fits);
+            ASSERT_EQ(Describe(a), Describe(b)) << "run " << run << " deal " << deal;
+            ASSERT_EQ(fastDraws.Taken(), plainDraws.Taken()) << "run " << run << " deal " << deal;
+            ASSERT_EQ(fast.From(), plain.From()) << "run " << run << " deal " << deal;
+        }
+    }
+}
