@@ -118,14 +118,7 @@ public:
     explicit ScriptedDraws(std::vector<std::uint32_t> draws) : _draws(std::move(draws)) {}
     std::uint32_t NextUInt() { return _draws[_next++ % _draws.size()]; }
     int Range(int minInclusive, int maxExclusive) {
-        if (maxExclusive <= minInclusive) return minInclusive;
-        const auto span = static_cast<std::uint32_t>(maxExclusive - minInclusive);
-        const std::uint32_t limit = static_cast<std::uint32_t>(-span) % span;
-        std::uint32_t r;
-        do {
-            r = NextUInt();
-        } while (r < limit);
-        return minInclusive + static_cast<int>(r % span);
+        return testsupport::DividedRange(*this, minInclusive, maxExclusive);
     }
     std::size_t Taken() const { return _next; }
 
