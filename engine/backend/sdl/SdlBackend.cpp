@@ -253,8 +253,13 @@ bool SdlBackend::Pump(App& app) {
         _pacer.Plan(app.QuietFor());
         WaitForFrame(app);
     }
+    // One pump reads what the display sent; SDL_PollEvent would read it
+    // again for every event taken (a system call each, a few a frame in a drag).
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(app, event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        Handle(app, event);
+    }
     if (_quitRequested) BeginQuit(app);
     _step = _options.virtualClock ? _options.step : _pacer.BeginFrame(Now());
     return true;
