@@ -81,6 +81,45 @@ TEST_F(SdlLayerPlanTest, AnItemOverlappingAMovingOneBelowItIsDrawnOverToo) {
     EXPECT_EQ(plan.BackdropItems(), 0u);
 }
 
+// A ghost moves under settled cells: each cell leaves the backdrop once, when
+// the ghost first reaches it, and stays out until the loop sleeps, so the
+// backdrop is not mended again each time the ghost comes and goes.
+TEST_F(SdlLayerPlanTest, ACellTheGhostPassesUnderStaysOutUntilTheLoopSleeps) {
+    Frame(true);
+    for (std::uint64_t i = 0; i < engine::LayerPlan::SETTLE_FRAMES; ++i) Frame();
+    ASSERT_EQ(Layers(), (std::vector<std::uint8_t>{1, 1, 1, 1}));
+    DrawItem ghost;
+    ghost.transform = {44, 0, 0, 44, 18, 398};  // over cell A's place, a little wider
+    ghost.node = app.SceneRoot().AddChild("Ghost");
+    list.items.insert(list.items.begin() + 1, ghost);
+    Frame();
+    EXPECT_EQ(Layers(), (std::vector<std::uint8_t>{1, 0, 0, 1, 1}));
+    EXPECT_TRUE(plan.BackdropRepair().Touches({20, 380, 40, 40})) << "cell A left the backdrop";
+
+    list.items[1].transform.tx = 298;  // on to cell B
+    Frame();
+    EXPECT_EQ(Layers(), (std::vector<std::uint8_t>{1, 0, 0, 0, 1}));
+    EXPECT_TRUE(plan.BackdropRepair().Touches({300, 380, 40, 40})) << "cell B left the backdrop";
+    EXPECT_FALSE(plan.BackdropRepair().Touches({20, 380, 40, 40})) << "cell A did not come back";
+    for (std::uint64_t i = 0; i <= engine::LayerPlan::SETTLE_FRAMES; ++i) {
+        list.items[1].transform.tx = i % 2 ? 18 : 298;  // back and forth
+        Frame();
+        EXPECT_TRUE(plan.BackdropRepair().Empty()) << "frame " << i;
+        EXPECT_EQ(Layers()[2], 0);
+        EXPECT_EQ(Layers()[3], 0);
+    }
+
+    // The loop sleeps: everything settles, the cells too.
+    EXPECT_TRUE(plan.SettleAll(snapshot.List(), 800));
+    EXPECT_EQ(Layers(), (std::vector<std::uint8_t>{1, 1, 1, 1, 1}));
+    EXPECT_TRUE(plan.BackdropRepair().Touches({20, 380, 40, 40}));
+    EXPECT_TRUE(plan.BackdropRepair().Touches({300, 380, 40, 40}));
+    // And a ghost that appears next wakes only the cell it reaches.
+    list.items[1].alpha = 0.5f;
+    Frame();
+    EXPECT_EQ(Layers(), (std::vector<std::uint8_t>{1, 0, 1, 0, 1}));
+}
+
 }  // namespace
 
 namespace {

@@ -106,12 +106,15 @@ struct Dragging {
     bool presenting = true;
 
     // With `shown` false, the window shows nothing until the round has settled.
-    Dragging(int width, int height, bool shown = true) : scene(width, height), presenting(shown) {
+    // Every cell is taken but the free ones; by default row 3 wants two cells:
+    // a flat pair lights it (and the two columns).
+    Dragging(int width, int height, bool shown = true,
+             std::initializer_list<Coord> free = {{3, 0}, {3, 1}, {0, 5}, {0, 6}, {5, 5}, {6, 6}})
+        : scene(width, height), presenting(shown) {
         window = std::make_unique<engine::SdlBackend>(scene.app,
                                                       engine::SdlOptions::OffScreen(width, height));
         Run(1.5);
-        // Row 3 wants two cells: a flat pair lights it (and the two columns).
-        roundtest::FillAllBut(scene, {{3, 0}, {3, 1}, {0, 5}, {0, 6}, {5, 5}, {6, 6}});
+        roundtest::FillAllBut(scene, free);
         roundtest::SetPieces(scene, {roundtest::FlatPair(scene), -1, -1, -1});
         Run(0.5);
         block = scene.Block(0);
@@ -254,6 +257,45 @@ TEST(DragRedrawTest, ADragFrameRedrawsOnlyThePieceItsPreviewAndTheLitLines) {
         input.PointerUp(0, {20, 20});
         drag.Run(0.5);
     }
+}
+
+// The ghost is drawn before the cells, so the settled cells it slips under
+// leave the backdrop, which is drawn again there. They stay out while the drag
+// goes on: the ghost coming back, or moving on, mends nothing more.
+TEST(DragRedrawTest, TheGhostPassingUnderSettledCellsMendsTheBackdropOnce) {
+    // The pair fits in rows 3 and 5 but fills no line: each row and column keeps a hole.
+    Dragging drag(450, 800, false, {{3, 0}, {3, 1}, {3, 4}, {5, 0}, {5, 1}, {5, 4}});
+    drag.Step();
+    drag.window->SettleBackdrop();
+    engine::InputRouter& input = drag.scene.app.Input();
+    input.PointerDown(0, drag.from);
+    const engine::Node* ghost = drag.scene.round->blockBoard->preGrids[0];
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(testing::Message() << "pass " << pass);
+        int mended = 0, shown = 0;
+        // Row by row over the board, back and forth.
+        for (int i = 0; i < 240; ++i) {
+            const int row = i / 30, column = pass % 2 ? 29 - i % 30 : i % 30;
+            input.PointerMove(0, {30 + 13.0f * column, drag.from.y + 150 + 50.0f * row});
+            drag.Step();
+            mended += drag.window->LastBackdropItemsPainted();
+            const bool ghostShown = ghost->ActiveInHierarchy();
+            shown += ghostShown ? 1 : 0;
+            if (!ghostShown && i % 8 != 0) continue;
+            const auto frame = drag.window->ReadFrame();
+            const auto whole = drag.window->ReadWholeRedraw();
+            ASSERT_TRUE(frame && whole);
+            EXPECT_EQ(Differences(*frame, *whole, 0), 0) << "frame " << i;
+        }
+        EXPECT_GT(shown, 2) << "the ghost came to both places";
+        if (pass == 0) {
+            EXPECT_GT(mended, 0) << "the cells beside the ghost left the backdrop";
+        } else {
+            EXPECT_EQ(mended, 0) << "the backdrop was drawn again";
+        }
+    }
+    input.PointerUp(0, {20, 20});
+    drag.Run(0.5);
 }
 
 }  // namespace

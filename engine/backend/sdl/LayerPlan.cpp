@@ -17,6 +17,7 @@ void LayerPlan::Plan(const DrawList& list, const DrawList& kept, int screenHeigh
     const std::size_t count = list.items.size();
     _nextChangedAt.resize(count);
     _nextInBackdrop.resize(count);
+    _nextEvicted.resize(count);
     _repair.Clear();
     _over.clear();
     _overSaturated = false;
@@ -31,10 +32,12 @@ void LayerPlan::Plan(const DrawList& list, const DrawList& kept, int screenHeigh
         const bool changed = k < 0 || diff.changed[i];
         _nextChangedAt[i] = changed ? _frame : _changedAt[static_cast<std::size_t>(k)];
         const bool settled = _frame - _nextChangedAt[i] >= SETTLE_FRAMES;
+        const bool was = k >= 0 && _inBackdrop[static_cast<std::size_t>(k)];
+        const bool evicted = k >= 0 && !_settlingAll && _evicted[static_cast<std::size_t>(k)];
         // Whether it shares a pixel with something drawn over the backdrop
         // before it: then it must come after that, over the backdrop too.
         const Rect cover = FrameSnapshot::Cover(list.items[i], screenHeight);
-        const bool over = !layered || !settled || _overSaturated ||
+        const bool over = !layered || !settled || evicted || _overSaturated ||
                           std::any_of(_over.begin(), _over.end(), [&](const Rect& r) {
                               return DamageRegion::Overlap(r, cover);
                           });
@@ -48,6 +51,11 @@ void LayerPlan::Plan(const DrawList& list, const DrawList& kept, int screenHeigh
             }
         }
         _nextInBackdrop[i] = over ? 0 : 1;
+        // Settled yet drawn over the backdrop: something before it moves
+        // under it (the ghost under its neighbours). It stays out until the
+        // loop sleeps, or each move would mend the backdrop twice, as it
+        // leaves and as it comes back.
+        _nextEvicted[i] = settled && over && (was || evicted) ? 1 : 0;
     }
     _repairWhole = whole;
     if (!whole) {
@@ -69,6 +77,7 @@ void LayerPlan::Plan(const DrawList& list, const DrawList& kept, int screenHeigh
     }
     _changedAt.swap(_nextChangedAt);
     _inBackdrop.swap(_nextInBackdrop);
+    _evicted.swap(_nextEvicted);
 }
 
 bool LayerPlan::SettleAll(const DrawList& kept, int screenHeight) {
@@ -82,7 +91,9 @@ bool LayerPlan::SettleAll(const DrawList& kept, int screenHeight) {
     _unchanged.nextIndex = _unchanged.keptIndex;
     _unchanged.changed.assign(count, 0);
     _unchanged.damage.Clear();
+    _settlingAll = true;
     Plan(kept, kept, screenHeight, _unchanged, false);
+    _settlingAll = false;
     return !_repair.Empty();
 }
 

@@ -51,6 +51,9 @@ private:
     // Per kept item: the frame it last changed in, and whether it is in the backdrop.
     std::vector<std::uint64_t> _changedAt, _nextChangedAt;
     std::vector<std::uint8_t> _inBackdrop, _nextInBackdrop;
+    // Per kept item: settled, yet out of the backdrop for what moves under it.
+    std::vector<std::uint8_t> _evicted, _nextEvicted;
+    bool _settlingAll = false;
     DamageRegion _repair;
     bool _repairWhole = true;
     FrameDiff _unchanged;  // SettleAll's: every item as it was
