@@ -28,7 +28,8 @@
 # entry that is not built yet prints n/a.
 # Needs (Debian): xvfb xdotool linux-perf time bc jq; make perf installs them.
 # The uprobes are added when missing (root or perf_event_paranoid -1) and removed
-# at the end if this script added them.
+# at the end if this script added them. The probes are the whole machine's, so
+# two runs at once spoil each other's frame counts: run one at a time.
 set -u
 build=$(realpath "${1:-build}")
 out=${PERF_OUT:-./perf-out}
