@@ -160,8 +160,8 @@ TEST_F(NodeLifecycleTest, AnUpdateThatSwitchesALaterBehaviourOffSkipsItThatFrame
          [](Node& later, Node& parked) { later.SetParent(&parked); }},
     };
     for (const Case& c : cases) {
+        std::vector<std::string> seen;  // outlives the app, whose teardown still logs
         App fresh{engine::AppConfig{}};
-        std::vector<std::string> seen;
         Node* parked = fresh.SceneRoot().AddChild("Parked");
         parked->SetActive(false);
         struct Switcher : Behaviour {
