@@ -16,6 +16,7 @@
 #include "game/board/TypeFit.h"
 #include "game/dealing/DealDraw.h"
 #include "game/dealing/DifficultyBands.h"
+#include "tests/support/RandomBits.h"
 #include "tools/sim/GreedyBot.h"
 
 using namespace Tessaroo;
@@ -27,10 +28,6 @@ constexpr std::size_t CASES = 4096;  // a power of two, for cheap wrap-around
 const ShapeCatalogue& Catalogue() {
     static const ShapeCatalogue catalogue = ShapeCatalogue::Load(TESSAROO_RESOURCE_DIR);
     return catalogue;
-}
-
-std::uint64_t RandomBits(engine::Random& random) {
-    return static_cast<std::uint64_t>(random.NextUInt()) << 32 | random.NextUInt();
 }
 
 struct FitCase {

@@ -9,6 +9,7 @@
 #include "game/board/MoveGen.h"
 #include "game/board/PlainBoard.h"
 #include "game/board/ShapeCatalogue.h"
+#include "tests/support/RandomBits.h"
 
 using namespace Tessaroo;
 
@@ -25,10 +26,6 @@ constexpr int SHARDS = 8;
 constexpr int SHARD_CASES = CASES / SHARDS;
 static_assert(CASES % SHARDS == 0);
 constexpr std::uint64_t FIRST_SEED = 20240601;
-
-std::uint64_t RandomBits(engine::Random& random) {
-    return static_cast<std::uint64_t>(random.NextUInt()) << 32 | random.NextUInt();
-}
 
 // A board whose density ranges from almost empty to almost full.
 std::uint64_t RandomBoard(engine::Random& random) {

@@ -14,6 +14,7 @@
 #include "game/dealing/DealDraw.h"
 #include "game/dealing/PlainDealDraw.h"
 #include "tests/support/DividedRandom.h"
+#include "tests/support/RandomBits.h"
 
 using namespace Tessaroo;
 
@@ -30,10 +31,6 @@ constexpr int SHARDS = 4;
 constexpr int SHARD_CASES = CASES / SHARDS;
 static_assert(CASES % SHARDS == 0);
 constexpr std::uint64_t FIRST_SEED = 20261225;
-
-std::uint64_t RandomBits(engine::Random& random) {
-    return static_cast<std::uint64_t>(random.NextUInt()) << 32 | random.NextUInt();
-}
 
 // From empty to full, mostly crowded, so that rescues run often.
 std::uint64_t RandomBoard(engine::Random& random) {
