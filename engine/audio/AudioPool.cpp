@@ -17,8 +17,12 @@ std::uint64_t ClipStep(int clipRate, int outputRate) {
     return ((static_cast<std::uint64_t>(clipRate) << FRACTION_BITS) + rate / 2) / rate;
 }
 
-float Fraction(std::uint64_t position) {
-    return static_cast<float>(static_cast<std::uint32_t>(position)) * FRACTION_SCALE;
+// The blend weight from a position's fraction, from its top 31 bits: a signed
+// conversion, which vector code has and an unsigned one lacks.
+float Weight(std::uint64_t position) {
+    return static_cast<float>(
+               static_cast<std::int32_t>(static_cast<std::uint32_t>(position) >> 1)) *
+           (2 * FRACTION_SCALE);
 }
 
 float Lerp(float a, float b, float frac) {
@@ -58,18 +62,39 @@ using MixRun = std::uint64_t (*)(const std::int16_t* samples, std::uint64_t posi
                                  int outputChannels);
 
 // CLIP_CHANNELS in the clip; OUTPUT_CHANNELS out, or 0 for any number.
+// A block's sample pairs are gathered first, so the blend and the sum after
+// it run as vector code.
 template <int CLIP_CHANNELS, int OUTPUT_CHANNELS>
 std::uint64_t Run(const std::int16_t* samples, std::uint64_t position, std::uint64_t step,
                   float scale, float* out, int n, int outputChannels) {
+    constexpr int BLOCK = 64;
     const int stride = OUTPUT_CHANNELS > 0 ? OUTPUT_CHANNELS : outputChannels;
-    for (int f = 0; f < n; ++f, position += step) {
-        const std::int16_t* at =
-            samples + static_cast<std::size_t>(position >> FRACTION_BITS) * CLIP_CHANNELS;
-        const float frac = Fraction(position);
-        const float left = Lerp(at[0], at[CLIP_CHANNELS], frac) * scale;
-        const float right =
-            CLIP_CHANNELS == 2 ? Lerp(at[1], at[CLIP_CHANNELS + 1], frac) * scale : left;
-        Put(out + static_cast<std::size_t>(f) * stride, left, right, CLIP_CHANNELS, stride);
+    std::int16_t from[CLIP_CHANNELS][BLOCK];
+    std::int16_t to[CLIP_CHANNELS][BLOCK];
+    float weight[BLOCK];
+    for (int done = 0; done < n; done += BLOCK) {
+        const int m = std::min(BLOCK, n - done);
+        std::uint64_t at = position;
+        for (int f = 0; f < m; ++f, at += step) {
+            const std::int16_t* frame =
+                samples + static_cast<std::size_t>(at >> FRACTION_BITS) * CLIP_CHANNELS;
+            for (int c = 0; c < CLIP_CHANNELS; ++c) {
+                from[c][f] = frame[c];
+                to[c][f] = frame[CLIP_CHANNELS + c];
+            }
+        }
+        // The fractions alone step in 32 bits, which vector code does cheaply.
+        auto fraction = static_cast<std::uint32_t>(position);
+        const auto fractionStep = static_cast<std::uint32_t>(step);
+        for (int f = 0; f < m; ++f, fraction += fractionStep) weight[f] = Weight(fraction);
+        position = at;
+        float* block = out + static_cast<std::size_t>(done) * stride;
+        constexpr int RIGHT = CLIP_CHANNELS - 1;  // a mono clip's right is its left
+        for (int f = 0; f < m; ++f) {
+            const float left = Lerp(from[0][f], to[0][f], weight[f]) * scale;
+            const float right = Lerp(from[RIGHT][f], to[RIGHT][f], weight[f]) * scale;
+            Put(block + static_cast<std::size_t>(f) * stride, left, right, CLIP_CHANNELS, stride);
+        }
     }
     return position;
 }
@@ -294,7 +319,7 @@ void AudioPool::MixSource(Source& source, float gain, float* out, int frames, in
         // The last frame blends into the first of the next loop, or holds.
         const std::size_t index = static_cast<std::size_t>(source.position >> FRACTION_BITS);
         const std::size_t next = source.loop ? 0 : index;
-        const float frac = Fraction(source.position);
+        const float frac = Weight(source.position);
         const float left = Lerp(samples[index * channels], samples[next * channels], frac) * scale;
         const float right =
             channels == 2

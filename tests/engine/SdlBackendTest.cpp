@@ -572,9 +572,11 @@ TEST_F(SdlBackendTest, TheSoundDeviceOpensAfterTheFirstFrameAndPlaysWhatWasAsked
     const engine::SdlAudioDevice* device = window->AudioDevice();
     ASSERT_NE(device, nullptr);
     EXPECT_GT(device->Rate(), 0);
-    EXPECT_LE(device->BufferFrames(),
-              device->Rate() * engine::SdlAudioDevice::LONGEST_BUFFER_SECONDS + 1)
+    EXPECT_LE(device->BufferFrames() * 1000,
+              device->Rate() * engine::SdlAudioDevice::LONGEST_BUFFER_MS)
         << "a tap waits at most one buffer to be mixed";
+    EXPECT_EQ(device->BufferFrames(), engine::SdlAudioDevice::BufferFramesFor(device->Rate()))
+        << "SDL kept the size asked for: one it rounds up overruns its own buffer";
     // The device's thread takes both sounds on from where they were.
     for (int i = 0; i < 200 && pool.Stats().samples == 0; ++i) SDL_Delay(5);
     EXPECT_GT(pool.Stats().samples, 0u);
@@ -602,10 +604,12 @@ TEST_F(SdlBackendTest, WithoutASoundDeviceTheGamePlaysSilentlyOnItsClock) {
 TEST(SdlAudioDeviceTest, BuffersLastNoLongerThanATapMayWait) {
     for (int rate : {8000, 22050, 44100, 48000, 96000}) {
         const int frames = engine::SdlAudioDevice::BufferFramesFor(rate);
-        EXPECT_LE(frames, rate * engine::SdlAudioDevice::LONGEST_BUFFER_SECONDS) << rate;
-        EXPECT_GE(frames * 2, rate * engine::SdlAudioDevice::LONGEST_BUFFER_SECONDS) << rate;
+        EXPECT_LE(frames * 1000, rate * engine::SdlAudioDevice::LONGEST_BUFFER_MS) << rate;
+        EXPECT_GT(frames * 2000, rate * engine::SdlAudioDevice::LONGEST_BUFFER_MS) << rate;
+        EXPECT_EQ(frames & (frames - 1), 0) << rate << ": " << frames << " is no power of two";
     }
     EXPECT_EQ(engine::SdlAudioDevice::BufferFramesFor(48000), 2048);
+    EXPECT_EQ(engine::SdlAudioDevice::BufferFramesFor(44100), 2048);
 }
 
 TEST(SdlBackendDisplay, NoUsableDisplayIsAnError) {

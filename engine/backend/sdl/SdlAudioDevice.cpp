@@ -12,7 +12,8 @@ namespace {
 // When the driver cannot say what its device plays.
 constexpr int FALLBACK_RATE = 48000;
 constexpr int FALLBACK_CHANNELS = 2;
-constexpr int BUFFER_BLOCK = 256;
+// What SDL's 16-bit sample count holds.
+constexpr int MOST_FRAMES = 32768;
 
 // The formats the mix writes itself; SDL converts any other.
 bool MixWrites(SDL_AudioFormat format) {
@@ -22,8 +23,10 @@ bool MixWrites(SDL_AudioFormat format) {
 }  // namespace
 
 int SdlAudioDevice::BufferFramesFor(int rate) {
-    const int most = static_cast<int>(rate * LONGEST_BUFFER_SECONDS);
-    return std::max(BUFFER_BLOCK, most / BUFFER_BLOCK * BUFFER_BLOCK);
+    const long long most = static_cast<long long>(rate) * LONGEST_BUFFER_MS / 1000;
+    int frames = 1;
+    while (frames * 2LL <= most && frames * 2 <= MOST_FRAMES) frames *= 2;
+    return frames;
 }
 
 SdlAudioDevice::SdlAudioDevice(AudioPool& pool, const std::string& driver) : _pool(pool) {

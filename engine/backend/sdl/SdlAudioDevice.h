@@ -18,7 +18,8 @@ class SdlAudioDevice {
 public:
     // The longest a buffer lasts: a sound asked for waits at most this long
     // for the callback that mixes it, and the thread wakes once per buffer.
-    static constexpr double LONGEST_BUFFER_SECONDS = 0.045;
+    // 47 ms keeps 2048 frames at both 44.1 and 48 kHz.
+    static constexpr int LONGEST_BUFFER_MS = 47;
 
     // `driver` empty lets SDL choose (SDL_AUDIODRIVER still applies).
     SdlAudioDevice(AudioPool& pool, const std::string& driver);
@@ -34,8 +35,9 @@ public:
     int BufferFrames() const { return _bufferFrames; }
     SDL_AudioFormat Format() const { return _format; }
 
-    // Frames per buffer at a rate: whole blocks of 256 lasting at most
-    // LONGEST_BUFFER_SECONDS.
+    // Frames per buffer at a rate: the longest power of two lasting at most
+    // LONGEST_BUFFER_MS. SDL 2.26 rounds any other count up to one for the
+    // drivers that need it, and then fills past its own buffer.
     static int BufferFramesFor(int rate);
 
 private:
