@@ -12,6 +12,8 @@
 # pointer driven by xdotool:
 #   - idle: wake-ups a second of the main thread (its voluntary context
 #     switches) and CPU of every thread, nothing moving, empty and nearly full board;
+#     the music plays, so the floor of its CPU is a bare window whose sound
+#     device plays silence in buffers as long as the game's (2048 frames);
 #   - drag: CPU of every thread (perf stat task-clock) over the frames presented
 #     (uprobes on SDL_RenderPresent and SDL_UpdateWindowSurfaceRects: with
 #     SDL's software renderer a frame that changed only in places pushes just
@@ -241,9 +243,15 @@ session_floor_bare() {
   record peak_floor "$(peak_mb)"
   read -r w c < <(idle)
   record wake_floor "$w"
-  record idle_floor "$c"
   stop_program
   record first_floor "$(first_frame_ms floor-bare)"
+}
+session_floor_sound() {
+  launch floor-sound "$floor" bare --size 450x800 --sound 2048 || return
+  until_after_launch "$settle_seconds"
+  read -r w c < <(idle)
+  record idle_sound_floor "$c"
+  stop_program
 }
 # session_floor_copy NAME SIZE SCALE VALUES
 session_floor_copy() {
@@ -260,6 +268,7 @@ for run in $(seq 1 "$runs"); do
   session_checker "$work/data$run"
   session_big "$work/data$run"
   session_floor_bare
+  session_floor_sound
   session_floor_copy floor-copy 450x800 1 drag_floor
   session_floor_copy floor-copy-big 1080x1920 2.4 drag_big_floor
 done
@@ -339,8 +348,8 @@ echo "Tessaroo against the floor: software renderer under Xvfb, 450x800 unless n
 printf '%-48s %10s %10s %8s  %s\n' "figure" "ours" "floor" "ratio" "goal"
 row "idle wake-ups a second, empty board" "/s" "$(median wake_empty)" "$(median wake_floor)" "0" 1
 row "idle wake-ups a second, nearly full board" "/s" "$(median wake_full)" "$(median wake_floor)" "0" 1
-row "idle CPU, empty board" "% core" "$(median idle_empty)" "$(median idle_floor)" "<= 0.1" 3
-row "idle CPU, nearly full board" "% core" "$(median idle_full)" "$(median idle_floor)" "<= 0.1" 3
+row "idle CPU, empty board" "% core" "$(median idle_empty)" "$(median idle_sound_floor)" "<= 0.1" 3
+row "idle CPU, nearly full board" "% core" "$(median idle_full)" "$(median idle_sound_floor)" "<= 0.1" 3
 row "headless frame, nearly full board, drag" "us" "$(median headless)" n/a "<= 25" 1
 row "drag CPU per frame, empty board" "ms" "$(median drag_empty)" "$(median drag_floor)" "<= 0.8" 3
 row "drag CPU per frame, checkerboard" "ms" "$(median drag_checker)" "$(median drag_floor)" "<= 0.8" 3

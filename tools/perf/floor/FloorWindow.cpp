@@ -1,10 +1,13 @@
 // tessaroo-floor: the least a window of the game's kind can cost, opened with
 // the renderer the game would choose on the same machine.
 //
-//   tessaroo-floor bare|copy [--size WxH] [--frames N]
+//   tessaroo-floor bare|copy [--size WxH] [--frames N] [--sound FRAMES]
 //
 // bare: one frame cleared to a colour and presented, then it waits for
 //       events with no timeout: the floor of memory and of launch to first frame.
+// --sound FRAMES also keeps a sound device playing silence, in buffers of
+//       FRAMES at 48 kHz stereo float, as the game's music keeps one busy:
+//       the floor of idle CPU with the music on.
 // copy: a window-sized texture drawn once; every batch of pointer motion
 //       copies it to the window and presents: the floor of a drag frame.
 // --frames N presents N frames at once and quits (a check that it runs).
@@ -21,7 +24,8 @@ namespace {
 struct Options {
     bool copy = false;
     int width = 450, height = 800;
-    int frames = 0;  // 0: run until told to quit
+    int frames = 0;       // 0: run until told to quit
+    int soundFrames = 0;  // 0: no sound device
 };
 
 bool ParseSize(const char* text, int& width, int& height) {
@@ -42,6 +46,9 @@ bool Parse(int argc, char** argv, Options& options) {
         } else if (flag == "--frames") {
             options.frames = std::atoi(value);
             if (options.frames <= 0) return false;
+        } else if (flag == "--sound") {
+            options.soundFrames = std::atoi(value);
+            if (options.soundFrames <= 0 || options.soundFrames > 32768) return false;
         } else {
             return false;
         }
@@ -87,6 +94,25 @@ SDL_Texture* MakePicture(SDL_Renderer* renderer, int width, int height) {
     return texture;
 }
 
+void FillSilence(void*, Uint8* stream, int bytes) {
+    std::memset(stream, 0, static_cast<std::size_t>(bytes));
+}
+
+// 0 when the device did not open.
+SDL_AudioDeviceID OpenSound(int frames) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec wanted{};
+    wanted.freq = 48000;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = static_cast<Uint16>(frames);
+    wanted.callback = FillSilence;
+    SDL_AudioSpec obtained{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device != 0) SDL_PauseAudioDevice(device, 0);
+    return device;
+}
+
 void Show(SDL_Renderer* renderer, SDL_Texture* picture) {
     if (picture) {
         SDL_RenderCopy(renderer, picture, nullptr, nullptr);
@@ -102,7 +128,8 @@ void Show(SDL_Renderer* renderer, SDL_Texture* picture) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: tessaroo-floor bare|copy [--size WxH] [--frames N]\n");
+        std::fprintf(
+            stderr, "usage: tessaroo-floor bare|copy [--size WxH] [--frames N] [--sound FRAMES]\n");
         return 2;
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -124,8 +151,16 @@ int main(int argc, char** argv) {
     SDL_Texture* picture = options.copy ? MakePicture(renderer, width, height) : nullptr;
 
     Show(renderer, picture);
-    for (int i = 1; i < options.frames; ++i) Show(renderer, picture);
     bool running = options.frames == 0;
+    int status = 0;
+    const SDL_AudioDeviceID sound = options.soundFrames > 0 ? OpenSound(options.soundFrames) : 0;
+    if (options.soundFrames > 0 && sound == 0) {
+        // A floor without its sound would measure less than it says.
+        std::fprintf(stderr, "tessaroo-floor: no sound device (%s)\n", SDL_GetError());
+        running = false;
+        status = 1;
+    }
+    for (int i = 1; i < options.frames; ++i) Show(renderer, picture);
     while (running) {
         SDL_Event event;
         if (!SDL_WaitEvent(&event)) break;
@@ -139,9 +174,10 @@ int main(int argc, char** argv) {
         } while (SDL_PollEvent(&event));
         if (running && ((moved && picture) || exposed)) Show(renderer, picture);
     }
+    if (sound != 0) SDL_CloseAudioDevice(sound);
     if (picture) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return status;
 }
