@@ -35,6 +35,30 @@ constexpr std::uint32_t SmallRemainder(std::uint32_t r, std::uint32_t span) {
     return static_cast<std::uint32_t>((high + (low >> 32)) >> 32);
 }
 
+// Range(0, span - taken) of any generator with NextUInt and Range: the same
+// draws and the same value. The remainders for the spans span, span - 1 and
+// span - 2 are all worked out from the draw, so one whose `taken` (0, 1 or
+// 2) comes late waits for a select instead of for a table read and three
+// multiplies. Other cases, and a draw the narrower span rejects, go to Range.
+template <class Draws>
+[[gnu::always_inline]] inline int RangeAfterTaking(Draws& draws, int span, int taken) {
+    const int left = span - taken;
+    if (taken < 0 || taken > 2 || left < 1 || span > static_cast<int>(SMALL_SPANS)) {
+        return draws.Range(0, left);
+    }
+    const std::uint32_t r = draws.NextUInt();
+    if (r < SMALL_SPAN[static_cast<std::uint32_t>(left)].limit) {
+        return draws.Range(0, left);  // rejected: draws on, as Range would
+    }
+    const auto wide = static_cast<std::uint32_t>(span);
+    const std::uint32_t rest0 = SmallRemainder(r, wide);
+    const std::uint32_t rest1 = SmallRemainder(r, wide - 1);
+    const std::uint32_t rest2 = SmallRemainder(r, (wide - 2) & (SMALL_SPANS - 1));
+    // Selects, not branches or a table: `taken` is a coin toss for a dealer.
+    const std::uint32_t rest12 = taken == 1 ? rest1 : rest2;
+    return static_cast<int>(taken == 0 ? rest0 : rest12);
+}
+
 }  // namespace RandomDetail
 
 // The game's one random generator (PCG32). Same seed, same sequence, on
@@ -49,6 +73,10 @@ public:
     std::uint32_t NextUInt();
     // An integer in [minInclusive, maxExclusive); min when the range is empty.
     int Range(int minInclusive, int maxExclusive);
+    // Range(0, span - taken); see RandomDetail::RangeAfterTaking.
+    [[gnu::always_inline]] int RangeAfterTaking(int span, int taken) {
+        return RandomDetail::RangeAfterTaking(*this, span, taken);
+    }
     // A float in [minInclusive, maxInclusive].
     float Range(float minInclusive, float maxInclusive);
     float Value();  // [0, 1]

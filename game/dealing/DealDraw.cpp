@@ -17,7 +17,7 @@ int DealDraw::GetMaxBlockType(int score) {
         Globals::MAX_BASIC_BLOCK_TYPE + Globals::INTERVAL_BLOCK_TYPE * std::min(steps, maxSteps));
 }
 
-void DealDraw::Fill(const DrawContext& context) {
+void DealDraw::FillFixed(const DrawContext& context) {
     // The fixed lists are built once; a pool's bands come with theirs.
     static const std::shared_ptr<const TicketSource> challenge =
         TicketSource::Make({FROM_CHALLENGE.begin(), FROM_CHALLENGE.end()});
@@ -30,12 +30,6 @@ void DealDraw::Fill(const DrawContext& context) {
     }();
     if (context.gameType == WoodConfig::GameType::Challenge) {
         _from.Fill(challenge);
-    } else if (context.diffConfigType != 0) {
-        const std::shared_ptr<const TicketSource>* band =
-            context.bands != nullptr ? context.bands->FindTickets(context.score) : nullptr;
-        if (band != nullptr && !(*band)->tickets.empty()) {
-            _from.Fill(*band);
-        }
     } else {
         _from.Fill(range, GetMaxBlockType(context.score));
     }

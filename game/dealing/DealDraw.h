@@ -65,31 +65,19 @@ public:
 
     // One type for the current deal. Fills the tickets when empty; a type
     // from 14 to 18 takes one ticket of each of 14..18 out the first time in
-    // a deal, any other type from 12 up takes its own ticket out. Inlined
-    // into the deal, so the ticket state stays in registers between draws.
+    // a deal, any other type from 12 up takes its own ticket out.
     template <RandomRange R>
-    [[gnu::always_inline]] int GetRandomBlock(R& random, const DrawContext& context) {
+    int GetRandomBlock(R& random, const DrawContext& context) {
         if (_from.Empty()) {
             Fill(context);
         }
-        int type;
-        if (!_from.Empty()) {
-            type = _from.At(Pick(random, _from.Size()));
-        } else {
-            LogEmpty();
-            type = static_cast<int>(random.Range(0, FALLBACK_TYPES));
+        int place = -1;
+        if (!_from.IsShort()) {
+            return DrawFrom(_from, random, _sizeAtLastDraw, place);
         }
-        if (type >= GROUP_FIRST && type <= GROUP_LAST) {
-            if (!_hasLOrN) {
-                for (int t = GROUP_FIRST; t <= GROUP_LAST; ++t) {
-                    RemoveTicket(t);
-                }
-                _hasLOrN = true;
-            }
-        } else {
-            // Whether a type is kept is as likely as not, so it is no branch.
-            _from.RemoveFirstIf(type, type >= SINGLE_FROM);
-        }
+        ShortTickets list = _from.Short();
+        const int type = DrawFrom(list, random, _sizeAtLastDraw, place);
+        _from.SetShort(list);
         return type;
     }
 
@@ -105,30 +93,22 @@ public:
         ResetDeal();
         DealResult result;
         result.slotCount = std::clamp(pieceCount, 0, DealResult::SLOTS);
-        for (int i = 0; i < result.slotCount; ++i) {
-            const auto slot = static_cast<std::size_t>(i);
-            result.types[slot] = GetRandomBlock(random, context);
-            result.fits[slot] = AskFits(canPlace, i, result.types[slot]);
-            _canPlaceCount += result.fits[slot] ? 1 : 0;
-        }
-        result.canPlaceCount = _canPlaceCount;
-        if (_canPlaceCount > 0 || result.slotCount == 0) {
+        if (result.slotCount == 0) {
             return result;
         }
-        result.rescueSlot = static_cast<int>(random.Range(0, result.slotCount));
-        const auto slot = static_cast<std::size_t>(result.rescueSlot);
-        for (int attempt = 1; attempt <= RESCUE_ATTEMPTS; ++attempt) {
-            const int type =
-                attempt < RESCUE_ATTEMPTS ? GetRandomBlock(random, context) : RESCUE_LAST_TYPE;
-            result.types[slot] = type;
-            result.fits[slot] = AskFits(canPlace, result.rescueSlot, type);
-            result.rescueAttempts = attempt;
-            if (result.fits[slot]) {
-                result.rescued = true;
-                break;
-            }
-            RemoveTicket(type);
+        // Filled now rather than at the first draw: nothing comes between.
+        Fill(context);
+        if (!_from.IsShort()) {
+            Deal(result, _from, context, random, canPlace);
+            return result;
         }
+        // A short list is dealt from a copy, which stays in registers from
+        // draw to draw where the list itself would go through memory. Within
+        // the deal the context is the same, so a refill gives the same tickets.
+        ShortTickets list = _from.Short();
+        const ShortTickets full = list;
+        Deal(result, list, full, random, canPlace);
+        _from.SetShort(list);
         return result;
     }
 
@@ -168,6 +148,101 @@ private:
         return std::clamp(index, 0, size - 1);
     }
 
+    // Pick(random, list.Size()) for the draws of a deal. A draw waits for
+    // the ticket the last one took out, if any; a generator that can is
+    // told the size at the last draw early and the tickets taken since late.
+    template <class List, RandomRange R>
+    static int PickFrom(const List& list, R& random, int& sizeAtLastDraw) {
+        const int size = list.Size();
+        if constexpr (requires { random.RangeAfterTaking(size, 0); }) {
+            // Such a generator keeps to the range, so the value needs no clamp.
+            const int index = random.RangeAfterTaking(sizeAtLastDraw, sizeAtLastDraw - size);
+            sizeAtLastDraw = size;
+            return index;
+        } else {
+            return Pick(random, size);
+        }
+    }
+
+    // A draw from a filled list (see GetRandomBlock); `place` is where the
+    // ticket lay, -1 for a type drawn without one.
+    template <class List, RandomRange R>
+    [[gnu::always_inline]] int DrawFrom(List& list, R& random, int& sizeAtLastDraw, int& place) {
+        if (list.Empty()) {
+            LogEmpty();
+            place = -1;
+            return static_cast<int>(random.Range(0, FALLBACK_TYPES));  // none of them is taken out
+        }
+        place = list.PlaceOf(PickFrom(list, random, sizeAtLastDraw));
+        const int type = list.TicketAt(place);
+        if (type >= GROUP_FIRST && type <= GROUP_LAST) {
+            if (!_hasLOrN) {
+                for (int t = GROUP_FIRST; t <= GROUP_LAST; ++t) {
+                    list.RemoveFirst(t);
+                }
+                _hasLOrN = true;
+            }
+        } else {
+            // Whether a type is kept is as likely as not, so it is no branch.
+            list.RemoveFirstLike(place, type >= SINGLE_FROM);
+        }
+        return type;
+    }
+
+    // Fills a list that a deal has emptied: the list itself as the context
+    // says, a copy of a short one as it was filled.
+    void Refill(TicketList& /*list*/, const DrawContext& context) { Fill(context); }
+    static void Refill(ShortTickets& list, const ShortTickets& full) { list = full; }
+
+    template <class List, class Source, RandomRange R>
+    [[gnu::always_inline]] int DrawInDeal(List& list, const Source& source, R& random,
+                                          int& sizeAtLastDraw, int& place) {
+        if (list.Empty()) {
+            Refill(list, source);
+        }
+        return DrawFrom(list, random, sizeAtLastDraw, place);
+    }
+
+    // The deal of CreateMethod from a filled list, refilled from `source`.
+    // Inlined whole, so that a short list's copy never leaves registers.
+    template <class List, class Source, RandomRange R, class CanPlace>
+    [[gnu::always_inline]] void Deal(DealResult& result, List& list, const Source& source,
+                                     R& random, CanPlace& canPlace) {
+        int sizeAtLastDraw = list.Size();
+        int place = -1;
+        for (int i = 0; i < result.slotCount; ++i) {
+            const auto slot = static_cast<std::size_t>(i);
+            result.types[slot] = DrawInDeal(list, source, random, sizeAtLastDraw, place);
+            result.fits[slot] = AskFits(canPlace, i, result.types[slot]);
+            _canPlaceCount += result.fits[slot] ? 1 : 0;
+        }
+        result.canPlaceCount = _canPlaceCount;
+        if (_canPlaceCount > 0) {
+            return;
+        }
+        result.rescueSlot = static_cast<int>(random.Range(0, result.slotCount));
+        const auto slot = static_cast<std::size_t>(result.rescueSlot);
+        for (int attempt = 1; attempt <= RESCUE_ATTEMPTS; ++attempt) {
+            place = -1;
+            const int type = attempt < RESCUE_ATTEMPTS
+                                 ? DrawInDeal(list, source, random, sizeAtLastDraw, place)
+                                 : RESCUE_LAST_TYPE;
+            result.types[slot] = type;
+            result.fits[slot] = AskFits(canPlace, result.rescueSlot, type);
+            result.rescueAttempts = attempt;
+            if (result.fits[slot]) {
+                result.rescued = true;
+                break;
+            }
+            // The missed type's first ticket; found by the place it was drawn from.
+            if (place >= 0) {
+                list.RemoveFirstLike(place, true);
+            } else {
+                list.RemoveFirst(type);
+            }
+        }
+    }
+
     template <class CanPlace>
     void FillFitting(const DrawContext& context, CanPlace& canPlace) {
         std::vector<int> fitting;
@@ -191,7 +266,19 @@ private:
         }
     }
 
-    void Fill(const DrawContext& context);
+    // A pool's band, the usual case, inline with the first draw of a deal.
+    void Fill(const DrawContext& context) {
+        if (context.gameType == WoodConfig::GameType::Challenge || context.diffConfigType == 0) {
+            FillFixed(context);
+            return;
+        }
+        const std::shared_ptr<const TicketSource>* band =
+            context.bands != nullptr ? context.bands->FindTickets(context.score) : nullptr;
+        if (band != nullptr && !(*band)->tickets.empty()) {
+            _from.Fill(*band);
+        }
+    }
+    void FillFixed(const DrawContext& context);
     void LogEmpty() const {
         if (_errorLog) {
             _errorLog(EMPTY_DRAW_LOG);
@@ -201,6 +288,7 @@ private:
     TicketList _from;
     bool _hasLOrN = false;
     int _canPlaceCount = 0;
+    int _sizeAtLastDraw = 0;  // of the tickets; a hint only, any value gives the same draw
     ErrorLog _errorLog;
 };
 

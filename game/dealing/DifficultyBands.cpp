@@ -34,15 +34,6 @@ DifficultyBands::DifficultyBands(std::vector<gameBlockCreatedata> datas)
     }
 }
 
-const std::shared_ptr<const TicketSource>* DifficultyBands::FindTickets(int score) const {
-    for (std::size_t i = 0; i < _limits.size(); ++i) {
-        if (_limits[i].low <= score && score <= _limits[i].high) {
-            return &_tickets[i];
-        }
-    }
-    return nullptr;
-}
-
 const std::vector<int>* DifficultyBands::FindBand(int score) const {
     for (const gameBlockCreatedata& band : _datas) {
         if (band.Matches(score)) {

@@ -34,7 +34,14 @@ public:
     // take tickets out without touching the pool.
     std::vector<int> getBlockListByScore(int score) const;
     // The same band as the dealer draws from it, built once; null in a gap.
-    const std::shared_ptr<const TicketSource>* FindTickets(int score) const;
+    const std::shared_ptr<const TicketSource>* FindTickets(int score) const {
+        for (std::size_t i = 0; i < _limits.size(); ++i) {
+            if (_limits[i].low <= score && score <= _limits[i].high) {
+                return &_tickets[i];
+            }
+        }
+        return nullptr;
+    }
 
     // What the dealer expects of a pool and this one breaks: bands out of
     // ascending order, scores from 0 up that no band covers, empty bands,

@@ -29,6 +29,32 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> MakeSelect() {
 }
 inline constexpr auto SELECT_IN_BYTE = MakeSelect();
 
+inline constexpr std::uint64_t ONES = BoardLines::COL0;
+inline constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+
+// Byte i: the set bits in bytes 0..i of `bits`, at most 64. Byte counts,
+// their running sums in one multiply.
+constexpr std::uint64_t RunningCounts(std::uint64_t bits) {
+    std::uint64_t c = bits - ((bits >> 1) & 0x5555555555555555ULL);
+    c = (c & 0x3333333333333333ULL) + ((c >> 2) & 0x3333333333333333ULL);
+    c = (c + (c >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return c * ONES;
+}
+
+// The position of the k-th set bit of `bits` (k below its count), given its
+// running counts: the bytes whose sum passes k marked by a borrow in each,
+// the first of them by its trailing zeros, then a table within that byte.
+inline int SelectBit(std::uint64_t bits, std::uint64_t sums, int k) {
+    // Bit 7 of a byte stays set where its sum exceeds k (no byte borrows
+    // from the next: each is at least 128 - 64). The sums only grow, so
+    // those bytes run to the top and the first is the lowest; there is
+    // one, since k is below the count.
+    const std::uint64_t over = ((sums | HIGHS) - ONES * static_cast<std::uint64_t>(k + 1)) & HIGHS;
+    const int byte = std::countr_zero(over) >> 3;
+    const auto before = static_cast<int>((sums << 8) >> (8 * byte) & 0xFF);  // bytes below it
+    return 8 * byte + SELECT_IN_BYTE[bits >> (8 * byte) & 0xFF][k - before];
+}
+
 }  // namespace TicketDetail
 
 // A list of tickets as filled, built once: each type's tickets are chained in
@@ -60,6 +86,17 @@ struct TicketSource {
                 where[t] |= 1ULL << i;
             }
         }
+        const std::size_t shortEnd = std::min<std::size_t>(tickets.size(), SHORT_LENGTH);
+        shortBits = shortEnd == 64 ? ~0ULL : (1ULL << shortEnd) - 1;
+        shortSums = TicketDetail::RunningCounts(shortBits);
+        // Searched pairwise, so types outside the chained range get theirs too.
+        for (std::size_t i = 0; i < shortEnd; ++i) {
+            for (std::size_t j = 0; j < shortEnd; ++j) {
+                if (tickets[j] == tickets[i]) {
+                    sameAs[i] |= 1ULL << j;
+                }
+            }
+        }
     }
     static std::shared_ptr<const TicketSource> Make(std::vector<int> list) {
         return std::make_shared<const TicketSource>(std::move(list));
@@ -70,6 +107,79 @@ struct TicketSource {
     std::array<int, CHAINED_TYPES> first{};
     std::array<std::uint64_t, CHAINED_TYPES>
         where{};  // bit i: ticket i, of the first 64, is this type
+    // Bit j of entry i: tickets i and j, both of the first 64, are of one
+    // type. A draw reads it by the ticket's place, in the same step as the
+    // ticket, rather than by its type once the ticket is read.
+    std::array<std::uint64_t, SHORT_LENGTH> sameAs{};
+    // A short list filled with the whole source: its tickets and their running counts.
+    std::uint64_t shortBits = 0;
+    std::uint64_t shortSums = 0;
+};
+
+// A list of at most 64 tickets of a source as one word, bit i for ticket i,
+// with the running counts a draw selects by. A value small enough for a
+// deal to keep in registers from draw to draw.
+class ShortTickets {
+public:
+    ShortTickets() = default;
+    // The first `length` tickets, length at most 64.
+    ShortTickets(const TicketSource& source, int length)
+        : _source(&source), _tickets(source.tickets.data()), _count(length) {
+        const bool whole = length == static_cast<int>(source.tickets.size());
+        _bits = whole ? source.shortBits : length == 64 ? ~0ULL : (1ULL << length) - 1;
+        _sums = whole ? source.shortSums : TicketDetail::RunningCounts(_bits);
+    }
+
+    bool Empty() const { return _count == 0; }
+    int Size() const { return _count; }
+    // Where the k-th remaining ticket lies, 0 <= k < Size(): always the
+    // select, as a shortcut taken while no ticket is out would be a coin
+    // toss once a deal has taken some.
+    int PlaceOf(int k) const { return TicketDetail::SelectBit(_bits, _sums, k); }
+    int TicketAt(int place) const { return _tickets[place]; }
+    bool Alive(int place) const { return (_bits >> (place & 63) & 1ULL) != 0; }
+
+    // Takes out the first remaining ticket of `type`, if there is one.
+    void RemoveFirst(int type) {
+        if (_count == 0) {
+            return;  // possibly never filled
+        }
+        if (type >= 0 && type < TicketSource::CHAINED_TYPES) {
+            TakeFirstOf(_source->where[static_cast<std::size_t>(type)], true);
+            return;
+        }
+        for (std::uint64_t rest = _bits; rest != 0; rest &= rest - 1) {
+            if (_tickets[std::countr_zero(rest)] == type) {
+                TakeFirstOf(rest, true);
+                return;
+            }
+        }
+    }
+    // The first remaining ticket of the type of the one at `place`, when
+    // `take` holds, with no branch on it: the type's tickets are read by the
+    // place, in the same step as the ticket itself.
+    void RemoveFirstLike(int place, bool take) {
+        TakeFirstOf(_source->sameAs[static_cast<std::size_t>(place)], take);
+    }
+
+private:
+    // Takes the lowest remaining ticket of `tickets` out when `take` holds.
+    // The running counts follow without being counted again: every byte
+    // from the taken bit's up loses one, and those are the bytes whose top
+    // bit the taken bit's negation sets.
+    void TakeFirstOf(std::uint64_t tickets, bool take) {
+        const std::uint64_t left = tickets & _bits & (0 - static_cast<std::uint64_t>(take));
+        const std::uint64_t first = left & (0 - left);
+        _bits ^= first;
+        _sums -= ((0 - first) & TicketDetail::HIGHS) >> 7;
+        _count -= static_cast<int>(first != 0);
+    }
+
+    const TicketSource* _source = nullptr;
+    const int* _tickets = nullptr;  // the source's tickets
+    std::uint64_t _bits = 0;        // the tickets still in
+    std::uint64_t _sums = 0;        // RunningCounts(_bits), kept as tickets go
+    int _count = 0;
 };
 
 // A deal's draw list: the first `length` tickets of a source, in order.
@@ -80,9 +190,8 @@ struct TicketSource {
 class TicketList {
 public:
     void Clear() {
-        _count = 0;
-        _bits = 0;
         _short = true;
+        _shortList = ShortTickets();
     }
 
     // The whole source, or its first `length` tickets.
@@ -93,103 +202,85 @@ public:
         if (_source != source) {
             _source = source;
         }
+        _short = length <= TicketSource::SHORT_LENGTH;
+        if (_short) {
+            _shortList = ShortTickets(*source, length);
+            return;
+        }
         _tickets = source->tickets.data();
         _length = length;
         _count = length;
         _firstHole = length;
-        _short = length <= TicketSource::SHORT_LENGTH;
-        if (_short) {
-            _bits = length == 64 ? ~0ULL : (1ULL << length) - 1;
-            return;
-        }
-        _bits = 0;
         _alive.assign(static_cast<std::size_t>((length + 63) / 64), ~0ULL);
         if (length % 64 != 0) {
             _alive.back() = (1ULL << (length % 64)) - 1;
         }
     }
 
-    bool Empty() const { return _count == 0; }
-    int Size() const { return _count; }
+    // A short list's state, for a deal to draw from a copy of and give back.
+    bool IsShort() const { return _short; }
+    const ShortTickets& Short() const { return _shortList; }
+    void SetShort(const ShortTickets& list) { _shortList = list; }
 
-    // The k-th remaining ticket, 0 <= k < Size(), in fill order. A short
-    // list always selects the bit: a branch on where the first hole is
-    // would be a coin toss once a deal has taken tickets out.
-    int At(int k) const {
-        if (k < _firstHole) {
-            return _tickets[k];
+    bool Empty() const { return Size() == 0; }
+    int Size() const { return _short ? _shortList.Size() : _count; }
+
+    // The k-th remaining ticket, 0 <= k < Size(), in fill order.
+    int At(int k) const { return TicketAt(PlaceOf(k)); }
+    // Where that ticket lies in the source.
+    int PlaceOf(int k) const {
+        if (_short) {
+            return _shortList.PlaceOf(k);
         }
-        return _tickets[_short ? SelectBit(_bits, k) : LongIndex(k)];
+        return k < _firstHole ? k : LongPlace(k);
     }
+    // The ticket at a place PlaceOf gave.
+    int TicketAt(int place) const { return _short ? _shortList.TicketAt(place) : _tickets[place]; }
 
     // Takes out the first remaining ticket of `type`, if there is one.
-    void RemoveFirst(int type) { RemoveFirstIf(type, true); }
-    // The same when `take` holds; without a branch on it in a short list.
-    void RemoveFirstIf(int type, bool take) {
-        if (_count == 0) {
-            return;  // possibly never filled
-        }
-        if (_short && type >= 0 && type < TicketSource::CHAINED_TYPES) {
-            const std::uint64_t left = _source->where[static_cast<std::size_t>(type)] & _bits &
-                                       (0 - static_cast<std::uint64_t>(take));
-            const std::uint64_t first = left & (0 - left);
-            _bits ^= first;
-            _count -= static_cast<int>(first != 0);
-            _firstHole = std::min(_firstHole, std::countr_zero(first));
-            return;
-        }
-        if (take) {
+    void RemoveFirst(int type) {
+        if (_short) {
+            _shortList.RemoveFirst(type);
+        } else {
             RemoveFirstBySearch(type);
+        }
+    }
+    // That of the type of the remaining ticket at `place`, when `take` holds.
+    void RemoveFirstLike(int place, bool take) {
+        if (_short) {
+            _shortList.RemoveFirstLike(place, take);
+        } else if (take) {
+            RemoveFirstBySearch(_tickets[place]);
         }
     }
 
     // The remaining tickets in order.
     std::vector<int> ToVector() const {
         std::vector<int> left;
-        for (int i = 0; i < _length && _count > 0; ++i) {
+        const int length = _short ? TicketSource::SHORT_LENGTH : _length;
+        for (int i = 0; i < length && Size() > 0; ++i) {
             if (Alive(i)) {
-                left.push_back(_tickets[i]);
+                left.push_back(TicketAt(i));
             }
         }
         return left;
     }
 
-    // The position of the k-th set bit of `bits` (k below its count): byte
-    // counts, their running sums in one multiply, the bytes whose sum passes
-    // k marked by a borrow in each, the first of them by its trailing zeros,
-    // then a table within that byte.
+    // The position of the k-th set bit of `bits` (k below its count).
     static int SelectBit(std::uint64_t bits, int k) {
-        constexpr std::uint64_t ONES = BoardLines::COL0;
-        constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
-        std::uint64_t c = bits - ((bits >> 1) & 0x5555555555555555ULL);
-        c = (c & 0x3333333333333333ULL) + ((c >> 2) & 0x3333333333333333ULL);
-        c = (c + (c >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-        const std::uint64_t sums = c * ONES;  // byte i: set bits in bytes 0..i, at most 64
-        // Bit 7 of a byte stays set where its sum exceeds k (no byte borrows
-        // from the next: each is at least 128 - 64). The sums only grow, so
-        // those bytes run to the top and the first is the lowest; there is
-        // one, since k is below the count.
-        const std::uint64_t over =
-            ((sums | HIGHS) - ONES * static_cast<std::uint64_t>(k + 1)) & HIGHS;
-        const int byte = std::countr_zero(over) >> 3;
-        const auto before = static_cast<int>((sums << 8) >> (8 * byte) & 0xFF);  // bytes below it
-        return 8 * byte + TicketDetail::SELECT_IN_BYTE[bits >> (8 * byte) & 0xFF][k - before];
+        return TicketDetail::SelectBit(bits, TicketDetail::RunningCounts(bits), k);
     }
 
 private:
     bool Alive(int index) const {
-        const std::uint64_t word = _short ? _bits : _alive[static_cast<std::size_t>(index) / 64];
-        return (word >> (index & 63) & 1ULL) != 0;
-    }
-    void Take(int index) {
-        std::uint64_t& word = _short ? _bits : _alive[static_cast<std::size_t>(index) / 64];
-        word &= ~(1ULL << (index & 63));
-        --_count;
-        _firstHole = std::min(_firstHole, index);
+        if (_short) {
+            return _shortList.Alive(index);
+        }
+        return (_alive[static_cast<std::size_t>(index) / 64] >> (index & 63) & 1ULL) != 0;
     }
     // Where the k-th remaining ticket of a long list lies. Kept out of line
     // with the search below, so the short list's steps inline where drawn.
-    [[gnu::noinline]] int LongIndex(int k) const {
+    [[gnu::noinline]] int LongPlace(int k) const {
         std::size_t word = 0;
         for (;; ++word) {
             const int here = BoardLines::CellCount(_alive[word]);
@@ -216,18 +307,22 @@ private:
             }
         }
         if (index >= 0) {
-            Take(index);
+            _alive[static_cast<std::size_t>(index) / 64] &= ~(1ULL << (index & 63));
+            --_count;
+            _firstHole = std::min(_firstHole, index);
         }
     }
 
     std::shared_ptr<const TicketSource> _source;
-    const int* _tickets = nullptr;      // the source's tickets
-    std::uint64_t _bits = 0;            // a short list's tickets still in, bit i: ticket i
-    std::vector<std::uint64_t> _alive;  // the same for a long list, 64 tickets a word
+    bool _short = true;
+    ShortTickets _shortList;  // the list while it is short; empty when cleared
+    // A long list: its tickets, those still in 64 a word, how many, and the
+    // first place taken out (_length when none).
+    const int* _tickets = nullptr;
+    std::vector<std::uint64_t> _alive;
     int _length = 0;
     int _count = 0;
-    int _firstHole = 0;  // a long list's first ticket taken out, _length when none
-    bool _short = true;
+    int _firstHole = 0;
 };
 
 }  // namespace Tessaroo

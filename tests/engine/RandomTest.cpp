@@ -67,3 +67,36 @@ TEST(Random, RangeGivesTheDividedRangesValues) {
         ASSERT_EQ(fast.NextUInt(), plain.NextUInt()) << "seed " << seed;
     }
 }
+
+// Range(0, span - taken) told in two parts gives the same value from the same
+// draws, whatever the parts: taken from -1 to 3, spans either side of the
+// small ones, spans that leave nothing, and draws the narrower span rejects.
+TEST(Random, RangeAfterTakingIsTheRangeOfWhatIsLeft) {
+    engine::Random random(13);
+    for (int run = 0; run < 3000; ++run) {
+        std::vector<std::uint32_t> draws = {random.NextUInt() | 0x80000000U};  // one always taken
+        for (int i = 0, n = random.Range(1, 30); i < n; ++i) {
+            draws.push_back(random.Range(0, 3) == 0
+                                ? random.NextUInt()
+                                : static_cast<std::uint32_t>(random.Range(0, 70)));
+        }
+        testsupport::ScriptedDraws fast(draws);
+        testsupport::ScriptedDraws plain(draws);
+        for (int n = 0; n < 40; ++n) {
+            const int span = random.Range(-1, 72);
+            const int taken = random.Range(-1, 4);
+            ASSERT_EQ(fast.RangeAfterTaking(span, taken), plain.Range(0, span - taken))
+                << "run " << run << " span " << span << " taken " << taken;
+            ASSERT_EQ(fast.Taken(), plain.Taken()) << "run " << run;
+        }
+    }
+    // And the generator's own, against the divided range on its stream.
+    engine::Random fast(14);
+    testsupport::DividedRandom plain(14);
+    for (int n = 0; n < 200000; ++n) {
+        const int span = 1 + n % 66;
+        const int taken = n % 3;
+        ASSERT_EQ(fast.RangeAfterTaking(span, taken), plain.Range(0, span - taken)) << n;
+    }
+    ASSERT_EQ(fast.NextUInt(), plain.NextUInt());
+}

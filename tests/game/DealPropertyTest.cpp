@@ -108,21 +108,7 @@ DrawContext RandomContext(engine::Random& random, const DifficultyBands* bands) 
     return context;
 }
 
-// The generator's raw draws given in advance, many of them small enough for
-// a range to reject.
-class ScriptedDraws {
-public:
-    explicit ScriptedDraws(std::vector<std::uint32_t> draws) : _draws(std::move(draws)) {}
-    std::uint32_t NextUInt() { return _draws[_next++ % _draws.size()]; }
-    int Range(int minInclusive, int maxExclusive) {
-        return testsupport::DividedRange(*this, minInclusive, maxExclusive);
-    }
-    std::size_t Taken() const { return _next; }
-
-private:
-    std::vector<std::uint32_t> _draws;
-    std::size_t _next = 0;
-};
+using testsupport::ScriptedDraws;
 
 std::string Describe(const DealResult& r) {
     std::ostringstream out;

@@ -37,7 +37,7 @@ TEST(TicketList, AgreesWithAnErasedVector) {
     engine::Random random(6);
     TicketList list;
     list.RemoveFirst(3);  // never filled: nothing to take out
-    list.RemoveFirstIf(200, true);
+    list.RemoveFirst(200);
     EXPECT_TRUE(list.Empty());
     for (int round = 0; round < 3000; ++round) {
         const int length = random.Range(0, random.Range(0, 4) == 0 ? 200 : 60);
@@ -59,10 +59,22 @@ TEST(TicketList, AgreesWithAnErasedVector) {
             ASSERT_EQ(list.Size(), static_cast<int>(model.size()));
             const int k = random.Range(0, static_cast<int>(model.size()));
             ASSERT_EQ(list.At(k), model[static_cast<std::size_t>(k)]) << "round " << round;
+            const int place = list.PlaceOf(k);
+            ASSERT_EQ(list.TicketAt(place), model[static_cast<std::size_t>(k)]) << round;
             const int type = random.Range(0, 3) == 0 ? random.Range(-3, 100)
                                                      : model[static_cast<std::size_t>(k)];
-            list.RemoveFirst(type);
-            const auto it = std::find(model.begin(), model.end(), type);
+            int removedType = type;
+            bool removes = true;
+            if (random.Range(0, 2) == 0) {
+                list.RemoveFirst(type);
+            } else {
+                // By the drawn ticket's place, as a draw takes its type out.
+                removedType = model[static_cast<std::size_t>(k)];
+                removes = random.Range(0, 3) != 0;
+                list.RemoveFirstLike(place, removes);
+            }
+            const auto it =
+                removes ? std::find(model.begin(), model.end(), removedType) : model.end();
             if (it != model.end()) model.erase(it);
         }
         ASSERT_EQ(list.ToVector(), model) << "round " << round;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Random.h"
 
@@ -34,6 +35,26 @@ public:
 
 private:
     engine::Random _random;
+};
+
+// The generator's raw draws given in advance, many of them small enough for
+// a range to reject, with the divided range over them.
+class ScriptedDraws {
+public:
+    explicit ScriptedDraws(std::vector<std::uint32_t> draws) : _draws(std::move(draws)) {}
+    std::uint32_t NextUInt() { return _draws[_next++ % _draws.size()]; }
+    int Range(int minInclusive, int maxExclusive) {
+        return DividedRange(*this, minInclusive, maxExclusive);
+    }
+    // The engine's two-part range over these draws, so a dealer's draws use it.
+    int RangeAfterTaking(int span, int taken) {
+        return engine::RandomDetail::RangeAfterTaking(*this, span, taken);
+    }
+    std::size_t Taken() const { return _next; }
+
+private:
+    std::vector<std::uint32_t> _draws;
+    std::size_t _next = 0;
 };
 
 }  // namespace testsupport
