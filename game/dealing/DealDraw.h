@@ -107,10 +107,19 @@ public:
         // the deal the context is the same, so a refill gives the same tickets.
         ShortTickets list = _from.Short();
         const ShortTickets full = list;
-        Deal(result, list, full, random, canPlace);
+        if (_bitDeposit) {
+            DealByDeposit(result, list, full, random, canPlace);
+        } else {
+            Deal(result, list, full, random, canPlace);
+        }
         _from.SetShort(list);
         return result;
     }
+
+    // Whether a deal from a short list selects its tickets by the CPU's bit
+    // deposit; on by default where that is fast. The draws are the same.
+    void UseBitDeposit(bool on) { _bitDeposit = on && FastBitDeposit(); }
+    bool UsesBitDeposit() const { return _bitDeposit; }
 
     // The revival draw: only types that fit now, each drawn ticket taken out
     // unless it is the last one.
@@ -243,6 +252,24 @@ private:
         }
     }
 
+#ifdef TESSAROO_BIT_DEPOSIT
+    // Deal, built for BMI2 as a whole, so the deposit inlines into the draws.
+    template <RandomRange R, class CanPlace>
+    [[gnu::target("bmi,bmi2")]] void DealByDeposit(DealResult& result, ShortTickets& list,
+                                                   const ShortTickets& full, R& random,
+                                                   CanPlace& canPlace) {
+        DepositTickets deposit(list);
+        Deal(result, deposit, full, random, canPlace);
+        list = deposit;
+    }
+#else
+    template <RandomRange R, class CanPlace>
+    void DealByDeposit(DealResult& result, ShortTickets& list, const ShortTickets& full, R& random,
+                       CanPlace& canPlace) {
+        Deal(result, list, full, random, canPlace);
+    }
+#endif
+
     template <class CanPlace>
     void FillFitting(const DrawContext& context, CanPlace& canPlace) {
         std::vector<int> fitting;
@@ -289,6 +316,7 @@ private:
     bool _hasLOrN = false;
     int _canPlaceCount = 0;
     int _sizeAtLastDraw = 0;  // of the tickets; a hint only, any value gives the same draw
+    bool _bitDeposit = FastBitDeposit();
     ErrorLog _errorLog;
 };
 

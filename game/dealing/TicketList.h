@@ -9,6 +9,11 @@
 
 #include "game/board/BoardLines.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TESSAROO_BIT_DEPOSIT 1
+#endif
+
 namespace Tessaroo {
 
 namespace TicketDetail {
@@ -137,6 +142,7 @@ public:
     // toss once a deal has taken some.
     int PlaceOf(int k) const { return TicketDetail::SelectBit(_bits, _sums, k); }
     int TicketAt(int place) const { return _tickets[place]; }
+    std::uint64_t Bits() const { return _bits; }
     bool Alive(int place) const { return (_bits >> (place & 63) & 1ULL) != 0; }
 
     // Takes out the first remaining ticket of `type`, if there is one.
@@ -181,6 +187,30 @@ private:
     std::uint64_t _sums = 0;        // RunningCounts(_bits), kept as tickets go
     int _count = 0;
 };
+
+#ifdef TESSAROO_BIT_DEPOSIT
+// Whether this CPU deposits bits (BMI2) quickly: not the first two Zen
+// generations, whose deposit is microcoded and takes longer than the select.
+inline bool FastBitDeposit() {
+    return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("znver1") &&
+           !__builtin_cpu_is("znver2");
+}
+
+// A short list that selects its k-th ticket with one bit deposit: the bit
+// of k spread over the tickets still in lands on that ticket. Only called
+// from code built for BMI2, and only where FastBitDeposit() holds.
+class DepositTickets : public ShortTickets {
+public:
+    explicit DepositTickets(const ShortTickets& list) : ShortTickets(list) {}
+    [[gnu::target("bmi,bmi2")]] int PlaceOf(int k) const {
+        return static_cast<int>(_tzcnt_u64(_pdep_u64(1ULL << k, Bits())));
+    }
+};
+#else
+inline bool FastBitDeposit() {
+    return false;
+}
+#endif
 
 // A deal's draw list: the first `length` tickets of a source, in order.
 // Taking a ticket out clears its bit instead of moving the rest; since a type

@@ -145,6 +145,7 @@ TEST_P(DealDrawAgainstPlainDeal, SameDealsOnRandomBoardsPoolsAndSeeds) {
         engine::Random fastRandom(seed);
         testsupport::DividedRandom plainRandom(seed);
         DealDraw fast;
+        fast.UseBitDeposit(shard % 2 == 0);  // both selects, where the CPU has the deposit
         PlainDealDraw plain;
         int fastLog = 0;
         fast.SetErrorLog([&](std::string_view) { ++fastLog; });
@@ -238,6 +239,7 @@ TEST(DealDrawAgainstPlainDeal, RejectedDrawsTakeTheSameTurns) {
         ScriptedDraws fastDraws(draws);
         ScriptedDraws plainDraws(draws);
         DealDraw fast;
+        fast.UseBitDeposit(run % 4 < 2);
         PlainDealDraw plain;
         for (int deal = 0; deal < 4; ++deal) {
             const BoardMask board = BoardMask::FromMasks(RandomBoard(random));

@@ -89,3 +89,29 @@ TEST(TicketList, AgreesWithAnErasedVector) {
         }
     }
 }
+
+#ifdef TESSAROO_BIT_DEPOSIT
+// The deposit's select against the running counts', on lists as draws and
+// removals leave them.
+TEST(TicketList, BitDepositSelectsTheSameTicket) {
+    if (!__builtin_cpu_supports("bmi2")) {
+        GTEST_SKIP() << "no bit deposit on this CPU";
+    }
+    engine::Random random(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<int> tickets;
+        for (int i = 0, n = random.Range(1, 65); i < n; ++i) {
+            tickets.push_back(random.Range(0, 20));
+        }
+        const std::shared_ptr<const TicketSource> source = TicketSource::Make(tickets);
+        ShortTickets list(*source, random.Range(1, static_cast<int>(tickets.size()) + 1));
+        for (int step = random.Range(0, 60); step > 0 && !list.Empty(); --step) {
+            list.RemoveFirst(random.Range(0, 20));
+        }
+        const DepositTickets deposit(list);
+        for (int k = 0; k < list.Size(); ++k) {
+            ASSERT_EQ(deposit.PlaceOf(k), list.PlaceOf(k)) << "round " << round << " k " << k;
+        }
+    }
+}
+#endif
