@@ -27,19 +27,32 @@ inline constexpr auto SMALL_SPAN = MakeSmallSpans();
 
 // r % span for any 32-bit r: the fraction r / span scaled to 64 bits is
 // factor * r (mod 2^64), and its top 32 bits after a multiply by span are
-// the remainder. The 64 x 32 bit multiply is split so it needs no 128-bit type.
-constexpr std::uint32_t SmallRemainder(std::uint32_t r, std::uint32_t span) {
+// the remainder. Here the 64 x 32 bit multiply is split so it needs no
+// 128-bit type.
+constexpr std::uint32_t SmallRemainderSplit(std::uint32_t r, std::uint32_t span) {
     const std::uint64_t fraction = SMALL_SPAN[span].factor * r;
     const std::uint64_t low = (fraction & 0xFFFFFFFFULL) * span;
     const std::uint64_t high = (fraction >> 32) * span;
     return static_cast<std::uint32_t>((high + (low >> 32)) >> 32);
 }
 
+// The same, in one widening multiply where the compiler has a 128-bit type.
+constexpr std::uint32_t SmallRemainder(std::uint32_t r, std::uint32_t span) {
+#ifdef __SIZEOF_INT128__
+    __extension__ using Wide = unsigned __int128;
+    const std::uint64_t fraction = SMALL_SPAN[span].factor * r;
+    return static_cast<std::uint32_t>((static_cast<Wide>(fraction) * span) >> 64);
+#else
+    return SmallRemainderSplit(r, span);
+#endif
+}
+
 // Range(0, span - taken) of any generator with NextUInt and Range: the same
 // draws and the same value. The remainders for the spans span, span - 1 and
 // span - 2 are all worked out from the draw, so one whose `taken` (0, 1 or
-// 2) comes late waits for a select instead of for a table read and three
-// multiplies. Other cases, and a draw the narrower span rejects, go to Range.
+// 2) comes late waits at most for the choice among them instead of for a
+// table read and the multiplies. Other cases, and a draw the narrower span
+// rejects, go to Range.
 template <class Draws>
 [[gnu::always_inline]] inline int RangeAfterTaking(Draws& draws, int span, int taken) {
     const int left = span - taken;
@@ -54,7 +67,8 @@ template <class Draws>
     const std::uint32_t rest0 = SmallRemainder(r, wide);
     const std::uint32_t rest1 = SmallRemainder(r, wide - 1);
     const std::uint32_t rest2 = SmallRemainder(r, (wide - 2) & (SMALL_SPANS - 1));
-    // Selects, not branches or a table: `taken` is a coin toss for a dealer.
+    // Compiled as branches, which the CPU mostly guesses right for a dealer;
+    // a dealer measured slower with selects done by masks, which always wait.
     const std::uint32_t rest12 = taken == 1 ? rest1 : rest2;
     return static_cast<int>(taken == 0 ? rest0 : rest12);
 }

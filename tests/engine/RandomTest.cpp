@@ -25,6 +25,8 @@ TEST(Random, SmallRemainderIsTheRemainder) {
         for (std::uint32_t r : values) {
             ASSERT_EQ(engine::RandomDetail::SmallRemainder(r, span), r % span)
                 << r << " % " << span;
+            ASSERT_EQ(engine::RandomDetail::SmallRemainderSplit(r, span), r % span)
+                << r << " % " << span;
         }
     }
 }
