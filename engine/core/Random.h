@@ -36,9 +36,10 @@ constexpr std::uint32_t SmallRemainderSplit(std::uint32_t r, std::uint32_t span)
     return static_cast<std::uint32_t>((high + (low >> 32)) >> 32);
 }
 
-// The same, in one widening multiply where the compiler has a 128-bit type.
+// The same, in one widening multiply on the 64-bit CPUs that have one (a
+// 32-bit target would emulate the 128-bit type in a call).
 constexpr std::uint32_t SmallRemainder(std::uint32_t r, std::uint32_t span) {
-#ifdef __SIZEOF_INT128__
+#if defined(__SIZEOF_INT128__) && (defined(__x86_64__) || defined(__aarch64__))
     __extension__ using Wide = unsigned __int128;
     const std::uint64_t fraction = SMALL_SPAN[span].factor * r;
     return static_cast<std::uint32_t>((static_cast<Wide>(fraction) * span) >> 64);
