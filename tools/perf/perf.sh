@@ -26,8 +26,8 @@
 #   - launch: exec to the first present (perf record of both).
 # The headless frame is the game's own loop without a window, a piece dragged
 # over a nearly full board each frame. The rules figures come from Google
-# Benchmark: build/bench/RulesBench against build/bench/RulesFloorBench; an
-# entry that is not built yet prints n/a.
+# Benchmark: build/bench/RulesBench against build/bench/RulesFloorBench, run
+# in turn; an entry that is not built yet prints n/a.
 # Needs (Debian): xvfb xdotool linux-perf time bc jq; make perf installs them.
 # The uprobes are added when missing (root or perf_event_paranoid -1) and removed
 # at the end if this script added them. The probes are the whole machine's, so
@@ -304,16 +304,15 @@ median() {
     if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# bench_figure PROGRAM ENTRY per-item|per-second: the median of three
-# repetitions, in ns per item (or per iteration) or items a second; n/a when missing.
-bench_figure() {
+# bench_once PROGRAM ENTRY per-item|per-second: one run of a benchmark entry,
+# in ns per item (or per iteration) or items a second; n/a when missing.
+bench_once() {
   local program=$build/bench/$1 entry=$2 kind=$3
   [ -x "$program" ] || { echo n/a; return; }
   local file=$work/bench-$(echo "$entry" | tr / -).json
-  "$program" --benchmark_filter="^$entry\$" --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true --benchmark_format=json >"$file" 2>/dev/null ||
+  "$program" --benchmark_filter="^$entry\$" --benchmark_format=json >"$file" 2>/dev/null ||
     { echo n/a; return; }
-  jq -r --arg name "${entry}_median" --arg kind "$kind" '
+  jq -r --arg name "$entry" --arg kind "$kind" '
     [.benchmarks[] | select(.name == $name)][0] // empty |
     (if .time_unit == "ms" then 1e6 elif .time_unit == "us" then 1e3 elif .time_unit == "s" then 1e9 else 1 end) as $unit |
     if .items_per_second then
@@ -321,6 +320,18 @@ bench_figure() {
     else
       (if $kind == "per-second" then 1e9 / (.cpu_time * $unit) else .cpu_time * $unit end)
     end' "$file" | grep . || echo n/a
+}
+
+# bench_pair NAME ENTRY FLOOR_ENTRY per-item|per-second: three rounds of our
+# entry and then the floor's, their medians in NAME.values and
+# NAME_floor.values. This machine's speed can change by a third from one
+# minute to the next; taking the two in turn keeps each pair in one state.
+bench_pair() {
+  local round
+  for round in 1 2 3; do
+    record "$1" "$(bench_once RulesBench "$2" "$4")"
+    record "$1_floor" "$(bench_once RulesFloorBench "$3" "$4")"
+  done
 }
 
 # row LABEL UNIT OURS FLOOR GOAL: the ratio is ours over the floor.
@@ -334,14 +345,10 @@ row() {
 }
 
 echo "perf: rules benchmarks" >&2
-line_ours=$(bench_figure RulesBench LineClear/Mask per-item)
-line_floor=$(bench_figure RulesFloorBench LineClear/Floor per-item)
-deal_ours=$(bench_figure RulesBench Deal/Mask per-item)
-deal_floor=$(bench_figure RulesFloorBench Deal/Floor per-item)
-move_ours=$(bench_figure RulesBench MoveGen/Mask per-item)
-move_floor=$(bench_figure RulesFloorBench MoveGen/Floor per-item)
-greedy_ours=$(bench_figure RulesBench GreedyStep/Mask per-second)
-greedy_floor=$(bench_figure RulesFloorBench GreedyStep/Floor per-second)
+bench_pair line LineClear/Mask LineClear/Floor per-item
+bench_pair deal Deal/Mask Deal/Floor per-item
+bench_pair move MoveGen/Mask MoveGen/Floor per-item
+bench_pair greedy GreedyStep/Mask GreedyStep/Floor per-second
 
 echo
 echo "Tessaroo against the floor: software renderer under Xvfb, 450x800 unless named; medians of $runs"
@@ -356,8 +363,8 @@ row "drag CPU per frame, checkerboard" "ms" "$(median drag_checker)" "$(median d
 row "drag CPU per frame at 1080x1920" "ms" "$(median drag_big)" "$(median drag_big_floor)" "<= 2.5" 3
 row "peak memory, 10 s with a drag" "MB" "$(median peak_game)" "$(median peak_floor)" "<= 35" 1
 row "launch to first frame" "ms" "$(median first_game)" "$(median first_floor)" "<= 65" 0
-row "LineClear" "ns" "$line_ours" "$line_floor" "<= 17" 1
-row "Deal" "ns" "$deal_ours" "$deal_floor" "<= 100" 0
-row "MoveGen, per next board" "ns" "$move_ours" "$move_floor" "<= 5" 1
-row "GreedyStep" "drops/s" "$greedy_ours" "$greedy_floor" ">= 1200000" 0
+row "LineClear" "ns" "$(median line)" "$(median line_floor)" "<= 17" 1
+row "Deal" "ns" "$(median deal)" "$(median deal_floor)" "<= 100" 0
+row "MoveGen, per next board" "ns" "$(median move)" "$(median move_floor)" "<= 5" 1
+row "GreedyStep" "drops/s" "$(median greedy)" "$(median greedy_floor)" ">= 1200000" 0
 echo "(raw values: $out/*.values, program logs: $out/*.log)"
