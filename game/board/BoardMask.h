@@ -54,7 +54,7 @@ public:
     // free and every cell of the shape placed from it must be on the board
     // and free.
     std::uint64_t FitHeads(const PieceShape& shape) const { return shape.FitHeads(_occupied); }
-    bool CanPlace(const PieceShape& shape) const { return FitHeads(shape) != 0; }
+    bool CanPlace(const PieceShape& shape) const { return shape.AnyFits(_occupied); }
     std::optional<Coord> FirstFit(const PieceShape& shape) const;
     FitCount CountFits(const PieceShape& shape) const;
     // The preview's test of one head: only the shape's cells are tested.

@@ -24,6 +24,7 @@ PieceShape::PieceShape(std::span<const Coord> cells) {
         }
     }
     if (_validHeads == 0) {
+        _validAnchors = 0;
         return;  // never fits; the shifts below could exceed 63
     }
     _lead = 64;
@@ -33,10 +34,22 @@ PieceShape::PieceShape(std::span<const Coord> cells) {
     if (_cells.empty()) {
         _lead = 0;
     }
-    for (std::size_t i = 0; i < _cells.size(); ++i) {
-        const int shift = _cells[i].x * Globals::COL + _cells[i].y;
+    FixedList<int, MAX_POINTS> points;
+    points.push_back(0);  // the head, which must be free even when it is no cell
+    for (const Coord& cell : _cells) {
+        const int shift = cell.x * Globals::COL + cell.y;
         _mask |= 1ULL << (shift - _lead);
-        _rotation[i] = static_cast<std::uint8_t>(shift & 63);
+        if (shift != 0) {
+            points.push_back(shift);
+        }
+    }
+    std::sort(points.begin(), points.end());
+    // Every point of a valid head is on the board, so they span at most 63 bits.
+    _headShift = -points[0];
+    _validAnchors = _validHeads >> _headShift;
+    _points = static_cast<int>(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        _pointShift[i] = static_cast<std::uint8_t>(points[i] - points[0]);
     }
 }
 

@@ -49,25 +49,44 @@ public:
     bool FitsAt(std::uint64_t occupied, Coord head) const;
 
     // Heads that the row-major search accepts: free, and every cell free.
-    // A cell at bit distance d from a valid head lies on the board, so the
-    // free mask rotated by d (not shifted) lines it up with the head; unused
-    // rotations are 0. Always the same nine steps, so no branch to mispredict.
     std::uint64_t FitHeads(std::uint64_t occupied) const {
-        static_assert(MAX_PIECE_CELLS == 9);
-        const std::uint64_t free = ~occupied;
-        const auto at = [&](int i) { return std::rotr(free, _rotation[i]); };
-        // Paired, so the ANDs form a short tree rather than one long chain.
-        const std::uint64_t a = (_validHeads & free) & (at(0) & at(1));
-        const std::uint64_t b = (at(2) & at(3)) & (at(4) & at(5));
-        const std::uint64_t c = (at(6) & at(7)) & at(8);
-        return a & b & c;
+        return FitAnchors(occupied) << _headShift;
     }
+    // Whether there is one, without moving the answer back to the heads.
+    bool AnyFits(std::uint64_t occupied) const { return FitAnchors(occupied) != 0; }
 
 private:
+    // The points a fit needs free: the head and the cells. Five cover every
+    // catalogue shape but the largest, so a fit takes five steps, and a
+    // larger shape (a rare type, so a rarely missed guess) four more.
+    static constexpr int SHORT_POINTS = 5;
+    static constexpr int MAX_POINTS = MAX_PIECE_CELLS + 1;
+
+    // The same search from the lowest point (the anchor): every other point
+    // lies a bit distance e >= 0 above it, so the free mask shifted down by
+    // e lines it up with the anchor. Shifts, unlike rotations, need no
+    // count register on CPUs with BMI2, and unused steps shift by 0.
+    std::uint64_t FitAnchors(std::uint64_t occupied) const {
+        static_assert(MAX_POINTS == 10);
+        const std::uint64_t free = ~occupied;
+        const auto at = [&](int i) { return free >> _pointShift[i]; };
+        // Paired, so the ANDs form a short tree rather than one long chain.
+        std::uint64_t fits = (_validAnchors & free) & (at(1) & at(2)) & (at(3) & at(4));
+        if (_points > SHORT_POINTS) [[unlikely]] {
+            fits &= (at(5) & at(6)) & (at(7) & at(8)) & at(9);
+        }
+        return fits;
+    }
+
     CoordList _cells;
     std::uint64_t _validHeads = ~0ULL;
-    // Bit distance from the head to each cell, modulo 64, in piece order; 0 past the last.
-    std::uint8_t _rotation[MAX_PIECE_CELLS] = {};
+    // The anchors of the valid heads; each head lies _headShift bits above its anchor.
+    std::uint64_t _validAnchors = ~0ULL;
+    int _headShift = 0;
+    // Bit distance from the anchor to each point, ascending (the anchor's
+    // own 0 first); 0 past the last.
+    std::uint8_t _pointShift[MAX_POINTS] = {};
+    int _points = 1;
     // The cells with the head on bit -_lead: _lead is the smallest bit
     // distance from the head to a cell, so every valid head shifts it left.
     std::uint64_t _mask = 0;

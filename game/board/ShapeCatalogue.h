@@ -35,7 +35,10 @@ public:
     std::optional<TypeData> GetTypeData(int type) const;
     // The fit-search form of a type; null outside the catalogue.
     const PieceShape* Shape(int type) const {
-        return type >= 0 && type < Count() ? &_shapes[static_cast<std::size_t>(type)] : nullptr;
+        // One unsigned test for both ends.
+        return static_cast<std::size_t>(type) < _shapes.size()
+                   ? &_shapes[static_cast<std::size_t>(type)]
+                   : nullptr;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <concepts>
 #include <functional>
 #include <string_view>
@@ -39,11 +40,12 @@ public:
                                                            10, 11, 12, 13, 14, 18, 25, 28};
     static constexpr std::string_view EMPTY_DRAW_LOG = "随机块出错";
     static constexpr int RESCUE_ATTEMPTS = 10;
-    static constexpr int RESCUE_LAST_TYPE = 0;  // smallest piece, the last resort
-    static constexpr int FALLBACK_TYPES = 5;    // 0 to 4 when the list is empty
-    static constexpr int GROUP_FIRST = 14;      // the large pieces drawn at most once
-    static constexpr int GROUP_LAST = 18;       //   per deal, as a group
-    static constexpr int SINGLE_FROM = 12;      // types from here on are drawn once
+    static constexpr int RESCUE_LAST_TYPE = 0;                   // smallest piece, the last resort
+    static constexpr int FALLBACK_TYPES = 5;                     // 0 to 4 when the list is empty
+    static constexpr int GROUP_FIRST = TicketKind::GROUP_FIRST;  // the large pieces drawn at
+    static constexpr int GROUP_LAST = TicketKind::GROUP_LAST;    //   most once per deal, as a group
+    static constexpr int SINGLE_FROM =
+        TicketKind::SINGLE_FROM;  // types from here on are drawn once
 
     using ErrorLog = std::function<void(std::string_view)>;
 
@@ -182,20 +184,49 @@ private:
             place = -1;
             return static_cast<int>(random.Range(0, FALLBACK_TYPES));  // none of them is taken out
         }
-        place = list.PlaceOf(PickFrom(list, random, sizeAtLastDraw));
-        const int type = list.TicketAt(place);
-        if (type >= GROUP_FIRST && type <= GROUP_LAST) {
-            if (!_hasLOrN) {
-                for (int t = GROUP_FIRST; t <= GROUP_LAST; ++t) {
-                    list.RemoveFirst(t);
-                }
-                _hasLOrN = true;
-            }
+        if constexpr (requires { list.PlaceBitOf(0); }) {
+            return DrawByPlaceBit(list, random, sizeAtLastDraw, place);
         } else {
-            // Whether a type is kept is as likely as not, so it is no branch.
-            list.RemoveFirstLike(place, type >= SINGLE_FROM);
+            place = list.PlaceOf(PickFrom(list, random, sizeAtLastDraw));
+            const int type = list.TicketAt(place);
+            if (TicketKind::InGroup(type)) {
+                TakeGroup(list);
+            } else {
+                // Whether a type is kept is as likely as not, so it is no branch.
+                list.RemoveFirstLike(place, type >= SINGLE_FROM);
+            }
+            return type;
+        }
+    }
+
+    // DrawFrom for a list that gives the drawn place as a bit. What the draw
+    // takes out follows from that bit, so the next draw need not wait for
+    // the ticket to be read; a ticket whose type has others goes the long way.
+    template <class List, RandomRange R>
+    [[gnu::always_inline]] int DrawByPlaceBit(List& list, R& random, int& sizeAtLastDraw,
+                                              int& place) {
+        const std::uint64_t placeBit = list.PlaceBitOf(PickFrom(list, random, sizeAtLastDraw));
+        place = std::countr_zero(placeBit);
+        const int type = list.TicketAt(place);
+        if ((placeBit & list.GroupPlaces()) != 0) [[unlikely]] {
+            TakeGroup(list);
+        } else if ((placeBit & list.TakenShared()) != 0) [[unlikely]] {
+            list.RemoveFirstLike(place, true);
+        } else {
+            list.TakePlace(placeBit & list.TakenAlone());
         }
         return type;
+    }
+
+    // A group type drawn: the first time in a deal, one ticket of each group type goes.
+    template <class List>
+    void TakeGroup(List& list) {
+        if (!_hasLOrN) {
+            for (int t = GROUP_FIRST; t <= GROUP_LAST; ++t) {
+                list.RemoveFirst(t);
+            }
+            _hasLOrN = true;
+        }
     }
 
     // Fills a list that a deal has emptied: the list itself as the context

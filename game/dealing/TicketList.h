@@ -62,6 +62,18 @@ inline int SelectBit(std::uint64_t bits, std::uint64_t sums, int k) {
 
 }  // namespace TicketDetail
 
+// What drawing a ticket does, by its type: a type of the group takes one
+// ticket of each group type out, the first time in a deal; any other type
+// from SINGLE_FROM up takes its own ticket out; the others stay.
+namespace TicketKind {
+inline constexpr int SINGLE_FROM = 12;
+inline constexpr int GROUP_FIRST = 14;
+inline constexpr int GROUP_LAST = 18;
+constexpr bool InGroup(int type) {
+    return type >= GROUP_FIRST && type <= GROUP_LAST;
+}
+}  // namespace TicketKind
+
 // A list of tickets as filled, built once: each type's tickets are chained in
 // order, so the first remaining ticket of a type is found without a search;
 // in a short list each type's tickets are also one mask.
@@ -101,6 +113,12 @@ struct TicketSource {
                     sameAs[i] |= 1ULL << j;
                 }
             }
+            const std::uint64_t bit = 1ULL << i;
+            if (TicketKind::InGroup(tickets[i])) {
+                groupPlaces |= bit;
+            } else if (tickets[i] >= TicketKind::SINGLE_FROM) {
+                (sameAs[i] == bit ? takenAlone : takenShared) |= bit;
+            }
         }
     }
     static std::shared_ptr<const TicketSource> Make(std::vector<int> list) {
@@ -119,6 +137,13 @@ struct TicketSource {
     // A short list filled with the whole source: its tickets and their running counts.
     std::uint64_t shortBits = 0;
     std::uint64_t shortSums = 0;
+    // Of the first 64 tickets, by what drawing one takes out (see
+    // TicketKind): the group's; its own, being its type's only ticket, so
+    // a draw knows what goes by the place alone; its type's first, found
+    // through sameAs.
+    std::uint64_t groupPlaces = 0;
+    std::uint64_t takenAlone = 0;
+    std::uint64_t takenShared = 0;
 };
 
 // A list of at most 64 tickets of a source as one word, bit i for ticket i,
@@ -167,18 +192,24 @@ public:
     void RemoveFirstLike(int place, bool take) {
         TakeFirstOf(_source->sameAs[static_cast<std::size_t>(place)], take);
     }
+    // Takes out the remaining ticket whose place is the one bit of
+    // `placeBit`; nothing for 0. The running counts follow without being
+    // counted again: every byte from that bit's up loses one, and those are
+    // the bytes whose top bit the bit's negation sets.
+    void TakePlace(std::uint64_t placeBit) {
+        _bits ^= placeBit;
+        _sums -= ((0 - placeBit) & TicketDetail::HIGHS) >> 7;
+        _count -= static_cast<int>(placeBit != 0);
+    }
+
+protected:
+    const TicketSource* Source() const { return _source; }
 
 private:
     // Takes the lowest remaining ticket of `tickets` out when `take` holds.
-    // The running counts follow without being counted again: every byte
-    // from the taken bit's up loses one, and those are the bytes whose top
-    // bit the taken bit's negation sets.
     void TakeFirstOf(std::uint64_t tickets, bool take) {
         const std::uint64_t left = tickets & _bits & (0 - static_cast<std::uint64_t>(take));
-        const std::uint64_t first = left & (0 - left);
-        _bits ^= first;
-        _sums -= ((0 - first) & TicketDetail::HIGHS) >> 7;
-        _count -= static_cast<int>(first != 0);
+        TakePlace(left & (0 - left));
     }
 
     const TicketSource* _source = nullptr;
@@ -198,13 +229,27 @@ inline bool FastBitDeposit() {
 
 // A short list that selects its k-th ticket with one bit deposit: the bit
 // of k spread over the tickets still in lands on that ticket. Only called
-// from code built for BMI2, and only where FastBitDeposit() holds.
+// from code built for BMI2, and only where FastBitDeposit() holds. The
+// select gives the place as a bit, which the source's place masks, held
+// here, tell what the draw takes out.
 class DepositTickets : public ShortTickets {
 public:
-    explicit DepositTickets(const ShortTickets& list) : ShortTickets(list) {}
-    [[gnu::target("bmi,bmi2")]] int PlaceOf(int k) const {
-        return static_cast<int>(_tzcnt_u64(_pdep_u64(1ULL << k, Bits())));
+    explicit DepositTickets(const ShortTickets& list)
+        : ShortTickets(list),
+          _groupPlaces(Source() != nullptr ? Source()->groupPlaces : 0),
+          _takenAlone(Source() != nullptr ? Source()->takenAlone : 0),
+          _takenShared(Source() != nullptr ? Source()->takenShared : 0) {}
+    [[gnu::target("bmi,bmi2")]] std::uint64_t PlaceBitOf(int k) const {
+        return _pdep_u64(1ULL << k, Bits());
     }
+    std::uint64_t GroupPlaces() const { return _groupPlaces; }
+    std::uint64_t TakenAlone() const { return _takenAlone; }
+    std::uint64_t TakenShared() const { return _takenShared; }
+
+private:
+    std::uint64_t _groupPlaces;
+    std::uint64_t _takenAlone;
+    std::uint64_t _takenShared;
 };
 #else
 inline bool FastBitDeposit() {

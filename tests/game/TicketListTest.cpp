@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -110,7 +111,10 @@ TEST(TicketList, BitDepositSelectsTheSameTicket) {
         }
         const DepositTickets deposit(list);
         for (int k = 0; k < list.Size(); ++k) {
-            ASSERT_EQ(deposit.PlaceOf(k), list.PlaceOf(k)) << "round " << round << " k " << k;
+            const std::uint64_t placeBit = deposit.PlaceBitOf(k);
+            ASSERT_EQ(std::popcount(placeBit), 1) << "round " << round << " k " << k;
+            ASSERT_EQ(std::countr_zero(placeBit), list.PlaceOf(k))
+                << "round " << round << " k " << k;
         }
     }
 }

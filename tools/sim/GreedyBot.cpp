@@ -52,8 +52,8 @@ SimMove GreedyBot::Choose(const BoardMask& board, const SimTray& tray,
         const PieceShape* second = shapes[static_cast<std::size_t>((slot + 2) % 3)];
         MoveGen::ForEachDrop(board, *shape, [&](const NextBoard& next) {
             const std::uint64_t after = next.board.Occupied();
-            const int othersFit = (first != nullptr && first->FitHeads(after) != 0 ? 1 : 0) +
-                                  (second != nullptr && second->FitHeads(after) != 0 ? 1 : 0);
+            const int othersFit = (first != nullptr && first->AnyFits(after) ? 1 : 0) +
+                                  (second != nullptr && second->AnyFits(after) ? 1 : 0);
             const std::int64_t key = Key(othersFit, next.points, after);
             if (key > bestKey) {
                 best = {slot, Coord::FromIndex(next.head)};
