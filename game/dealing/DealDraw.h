@@ -40,12 +40,13 @@ public:
                                                            10, 11, 12, 13, 14, 18, 25, 28};
     static constexpr std::string_view EMPTY_DRAW_LOG = "随机块出错";
     static constexpr int RESCUE_ATTEMPTS = 10;
-    static constexpr int RESCUE_LAST_TYPE = 0;                   // smallest piece, the last resort
-    static constexpr int FALLBACK_TYPES = 5;                     // 0 to 4 when the list is empty
-    static constexpr int GROUP_FIRST = TicketKind::GROUP_FIRST;  // the large pieces drawn at
-    static constexpr int GROUP_LAST = TicketKind::GROUP_LAST;    //   most once per deal, as a group
-    static constexpr int SINGLE_FROM =
-        TicketKind::SINGLE_FROM;  // types from here on are drawn once
+    static constexpr int RESCUE_LAST_TYPE = 0;  // smallest piece, the last resort
+    static constexpr int FALLBACK_TYPES = 5;    // 0 to 4 when the list is empty
+    // The large pieces drawn at most once per deal, as a group, and the
+    // types from SINGLE_FROM on that are drawn once.
+    static constexpr int GROUP_FIRST = TicketKind::GROUP_FIRST;
+    static constexpr int GROUP_LAST = TicketKind::GROUP_LAST;
+    static constexpr int SINGLE_FROM = TicketKind::SINGLE_FROM;
 
     using ErrorLog = std::function<void(std::string_view)>;
 
