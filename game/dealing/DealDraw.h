@@ -122,7 +122,6 @@ public:
     // Whether a deal from a short list selects its tickets by the CPU's bit
     // deposit; on by default where that is fast. The draws are the same.
     void UseBitDeposit(bool on) { _bitDeposit = on && FastBitDeposit(); }
-    bool UsesBitDeposit() const { return _bitDeposit; }
 
     // The revival draw: only types that fit now, each drawn ticket taken out
     // unless it is the last one.

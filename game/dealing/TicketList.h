@@ -230,26 +230,17 @@ inline bool FastBitDeposit() {
 // A short list that selects its k-th ticket with one bit deposit: the bit
 // of k spread over the tickets still in lands on that ticket. Only called
 // from code built for BMI2, and only where FastBitDeposit() holds. The
-// select gives the place as a bit, which the source's place masks, held
-// here, tell what the draw takes out.
+// select gives the place as a bit, which the source's place masks tell
+// what the draw takes out; a list with tickets in always has its source.
 class DepositTickets : public ShortTickets {
 public:
-    explicit DepositTickets(const ShortTickets& list)
-        : ShortTickets(list),
-          _groupPlaces(Source() != nullptr ? Source()->groupPlaces : 0),
-          _takenAlone(Source() != nullptr ? Source()->takenAlone : 0),
-          _takenShared(Source() != nullptr ? Source()->takenShared : 0) {}
+    explicit DepositTickets(const ShortTickets& list) : ShortTickets(list) {}
     [[gnu::target("bmi,bmi2")]] std::uint64_t PlaceBitOf(int k) const {
         return _pdep_u64(1ULL << k, Bits());
     }
-    std::uint64_t GroupPlaces() const { return _groupPlaces; }
-    std::uint64_t TakenAlone() const { return _takenAlone; }
-    std::uint64_t TakenShared() const { return _takenShared; }
-
-private:
-    std::uint64_t _groupPlaces;
-    std::uint64_t _takenAlone;
-    std::uint64_t _takenShared;
+    std::uint64_t GroupPlaces() const { return Source()->groupPlaces; }
+    std::uint64_t TakenAlone() const { return Source()->takenAlone; }
+    std::uint64_t TakenShared() const { return Source()->takenShared; }
 };
 #else
 inline bool FastBitDeposit() {
