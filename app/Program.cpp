@@ -25,6 +25,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/NoDisplayError.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SpritePreload.h"
 #include "engine/core/App.h"
 #include "engine/input/InputRouter.h"
 #include "engine/os/UrlOpener.h"
@@ -34,6 +35,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TreeSprites.h"
 #include "engine/scenario/ScenarioRunner.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
@@ -173,6 +175,27 @@ void StartScene(engine::App& app, engine::Backend& backend, const CommandLine& c
     StartScene(app, backend, FirstScene(c));
 }
 
+// The first scene's pictures decode on other threads while the store opens
+// and the display connects, so the window's first frame finds them ready.
+void PreloadSprites(engine::App& app, const std::string& scene) {
+    engine::Resources& resources = app.GetResources();
+    std::vector<std::string> sprites;
+    try {
+        sprites = engine::TreeSprites(resources.LoadJson("Scenes/" + scene));
+    } catch (const engine::ResourceError&) {
+        return;  // loading the scene says what is wrong with it
+    }
+    std::vector<std::filesystem::path> files;
+    for (const std::string& sprite : sprites) {
+        try {
+            files.push_back(resources.Resolve(sprite, {".png"}));
+        } catch (const engine::ResourceError&) {
+            // Reported where it is drawn, as without the preload.
+        }
+    }
+    app.Extension<engine::SpritePreload>().Start(std::move(files));
+}
+
 // The bot plays the rounds asked for; a round that makes no progress for
 // this long (virtual time) is a fault, not a slow player.
 constexpr int AUTOPLAY_STALL_FRAMES = 60 * 60 * 5;
@@ -273,6 +296,8 @@ int RunWindow(engine::App& app, const CommandLine& c,
     std::unique_ptr<engine::SdlBackend> window = OpenWindow(app, options);
     if (!window) return 1;
     StartScene(app, *window, c);
+    // What the first frame did not draw is not kept.
+    if (app.HasExtension<engine::SpritePreload>()) app.Extension<engine::SpritePreload>().Stop();
     if (!c.scriptFile.empty()) return RunScript(app, *window, c);
     // StartScene presented the first frame.
     if (checkAfterFirstFrame && !CheckResources(*checkAfterFirstFrame)) {
@@ -376,6 +401,8 @@ int RunProgram(const CommandLine& c) {
             StartLocalTime(app.GetClock(), c);
         }
         if (!c.traceFile.empty()) app.Extension<engine::Trace>().WriteTo(c.traceFile);
+        // Not on a page, which has no threads to decode on (checkInWindow is false there).
+        if (checkInWindow) PreloadSprites(app, FirstScene(c));
         RegisterComponents(app);
         LinkGameSubsystems(app);
         OpenPlayerStore(app, data.StoreFile(), window);

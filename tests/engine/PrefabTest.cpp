@@ -12,6 +12,7 @@
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TreeSprites.h"
 #include "tests/support/ResourceTestComponents.h"
 
 namespace {
@@ -209,6 +210,25 @@ TEST(ComponentRegistryTest, CreatesRegisteredTypesByName) {
     EXPECT_NE(dynamic_cast<Probe*>(registry.Create("Probe").get()), nullptr);
     EXPECT_EQ(registry.Create("Unknown"), nullptr);
     EXPECT_THROW(registry.Register<Probe>("Probe"), std::logic_error);
+}
+
+TEST(TreeSprites, ImagesNameTheirSpritesInTreeOrderOnce) {
+    const auto tree = nlohmann::json::parse(R"({
+        "components": [{"type": "Image", "sprite": "Sprites/back"}],
+        "children": [
+            {"components": [{"type": "Button", "sprite": "Sprites/not_an_image"},
+                            {"type": "Image", "sprite": "Sprites/cell"}],
+             "children": [{"components": [{"type": "Image", "sprite": "Sprites/back"},
+                                          {"type": "Image"},
+                                          {"type": "Image", "sprite": 3},
+                                          "junk"]}]},
+            {"prefab": "Prefabs/Cell", "components": [{"type": "Image", "sprite": "Sprites/top"}]},
+            42
+        ]
+    })");
+    EXPECT_THAT(engine::TreeSprites(tree),
+                ElementsAre("Sprites/back", "Sprites/cell", "Sprites/top"));
+    EXPECT_TRUE(engine::TreeSprites(nlohmann::json::array()).empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SpritePreload.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/input/InputRouter.h"
@@ -263,6 +264,17 @@ TEST_F(SdlBackendTest, TintAndPreserveAspectApplyToSprites) {
     EXPECT_RGB(frame, 180, 50, 0, 0, 255);
     EXPECT_RGB(frame, 134, 34, 255, 0, 0);
     EXPECT_RGB(frame, 166, 66, 255, 255, 255);
+}
+
+TEST_F(SdlBackendTest, TheFirstFrameDrawsAPreloadedSpriteFromItsDecode) {
+    const fs::path file = resources / "Sprites" / "quads.png";
+    auto& preload = app->Extension<engine::SpritePreload>();
+    preload.Start({file});
+    Quad("Sprite", {50, 50}, {80, 80}, {1, 1, 1, 1}, "Sprites/quads");
+    const PixelImage frame = Show();
+    EXPECT_RGB(frame, 15, 15, 255, 0, 0);
+    EXPECT_RGB(frame, 85, 85, 255, 255, 255);
+    EXPECT_FALSE(preload.Take(file)) << "the frame decoded the picture again";
 }
 
 TEST_F(SdlBackendTest, MissingSpriteIsReportedOnceAndDrawnPlain) {

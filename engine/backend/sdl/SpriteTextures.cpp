@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/Greyscale.h"
 #include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/SdlTexture.h"
+#include "engine/backend/sdl/SpritePreload.h"
 #include "engine/core/App.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
@@ -45,7 +46,16 @@ SDL_Texture* SpriteTextures::Load(Entry& entry, int spriteId, bool grey) {
     std::string error;
     std::optional<DecodedPng> image;
     try {
-        image = DecodePng(_app.GetResources().Resolve(path, {".png"}), error);
+        const std::filesystem::path file = _app.GetResources().Resolve(path, {".png"});
+        std::optional<SpritePreload::Decoded> preloaded;
+        if (_app.HasExtension<SpritePreload>())
+            preloaded = _app.Extension<SpritePreload>().Take(file);
+        if (preloaded) {
+            image = std::move(preloaded->image);
+            error = std::move(preloaded->error);
+        } else {
+            image = DecodePng(file, error);
+        }
     } catch (const ResourceError& e) {
         error = e.what();
     }
