@@ -50,7 +50,8 @@ struct SpritePreloadTest : ::testing::Test {
 };
 
 TEST_F(SpritePreloadTest, EachFileIsHandedOutOnceWithItsOwnPixels) {
-    // One thread, taken from the back: the last files are decoded by the taker.
+    // Taken from the back: with one thread, the taker may decode what the
+    // thread has not reached yet. Either way each file comes out once, as itself.
     for (unsigned threads : {1u, 2u, 8u}) {
         SCOPED_TRACE(threads);
         SpritePreload preload;

@@ -48,8 +48,9 @@ SDL_Texture* SpriteTextures::Load(Entry& entry, int spriteId, bool grey) {
     try {
         const std::filesystem::path file = _app.GetResources().Resolve(path, {".png"});
         std::optional<SpritePreload::Decoded> preloaded;
-        if (_app.HasExtension<SpritePreload>())
+        if (_app.HasExtension<SpritePreload>()) {
             preloaded = _app.Extension<SpritePreload>().Take(file);
+        }
         if (preloaded) {
             image = std::move(preloaded->image);
             error = std::move(preloaded->error);
