@@ -14,8 +14,8 @@ namespace engine {
 
 // Pictures decoded on threads of their own while the launch goes on (the
 // store opens, the display connects), so the first frame finds them ready
-// instead of decoding them one after the other. A picture nobody has taken
-// yet when asked for is decoded by the one asking, not waited for.
+// instead of decoding them one after the other. A picture no thread has
+// started on when it is asked for is decoded by the caller, not waited for.
 class SpritePreload {
 public:
     struct Decoded {
