@@ -274,7 +274,8 @@ TEST_F(SdlBackendTest, TheFirstFrameDrawsAPreloadedSpriteFromItsDecode) {
     const PixelImage frame = Show();
     EXPECT_RGB(frame, 15, 15, 255, 0, 0);
     EXPECT_RGB(frame, 85, 85, 255, 255, 255);
-    EXPECT_FALSE(preload.Take(file)) << "the frame decoded the picture again";
+    EXPECT_FALSE(preload.Take(file))
+        << "the frame decoded the picture itself rather than take the preloaded one";
 }
 
 TEST_F(SdlBackendTest, MissingSpriteIsReportedOnceAndDrawnPlain) {
