@@ -23,6 +23,7 @@ void SpritePreload::Start(std::vector<std::filesystem::path> files, unsigned thr
     // Slots hold atomics and promises, which do not move: the vector is sized once.
     _slots = std::vector<Slot>(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) _slots[i].file = std::move(files[i]);
+    _next = 0;  // Stop left it past the last list's end
     const unsigned spare = std::max(2u, std::thread::hardware_concurrency()) - 1;
     const std::size_t count = std::clamp<std::size_t>(std::min(threads, spare), 1, _slots.size());
     _workers.reserve(count);

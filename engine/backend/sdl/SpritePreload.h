@@ -33,7 +33,8 @@ public:
     static constexpr unsigned THREADS = 2;
 
     // Starts decoding the files on up to `threads` threads, never more than
-    // the machine has cores besides the caller's (but at least one). Once only.
+    // the machine has cores besides the caller's (but at least one). Once
+    // until Stop.
     void Start(std::vector<std::filesystem::path> files, unsigned threads = THREADS);
     // The decode of a file Start was given, once: waited for when a thread
     // has it in hand. Nothing for any other file, or the second time.
