@@ -82,10 +82,13 @@ void App::Frame(double deltaSeconds) {
     _input->Dispatch();
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) _pendingStart[i]->RunStart();
     _pendingStart.clear();
-    _frameBehaviours.clear();
     ++_sceneWalks;
-    CollectLive(*_sceneRoot, _frameBehaviours, true);
-    CollectLive(*_persistentRoot, _frameBehaviours, true);
+    if (_collectedAtTree != _treeChanges) {
+        _frameBehaviours.clear();
+        CollectLive(*_sceneRoot, _frameBehaviours, true);
+        CollectLive(*_persistentRoot, _frameBehaviours, true);
+        _collectedAtTree = _treeChanges;
+    }
     const std::uint64_t collectedAt = _liveChanges;
     for (Behaviour* b : _frameBehaviours) {
         // An earlier Update may have switched this one off; until one switches

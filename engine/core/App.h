@@ -150,7 +150,14 @@ public:
     void CollectLiveBehaviours(std::vector<Behaviour*>& out);
     // Something that decides whether a behaviour is live changed: a node
     // switched on or off, moved, destroyed, or a behaviour enabled or disabled.
-    void NoteLiveChange() { ++_liveChanges; }
+    void NoteLiveChange() {
+        ++_liveChanges;
+        ++_treeChanges;
+    }
+    // Something else the frame's list of updating behaviours depends on
+    // changed: a node or behaviour added, siblings reordered, a behaviour's
+    // updates paused or resumed.
+    void NoteTreeChange() { ++_treeChanges; }
 
 private:
     template <class T>
@@ -182,6 +189,9 @@ private:
     bool _behavioursNeedFrames = true;  // as the last frame left them; unknown before one
     std::uint64_t _sceneWalks = 0;
     std::uint64_t _liveChanges = 0;  // see NoteLiveChange
+    std::uint64_t _treeChanges = 0;  // see NoteTreeChange
+    // What _treeChanges was when _frameBehaviours was collected; it starts unequal.
+    std::uint64_t _collectedAtTree = ~std::uint64_t{0};
     Recorder* _recorder = nullptr;
     Clock _clock;
     Random _random;
@@ -201,7 +211,8 @@ private:
     std::vector<Node*> _pendingDestroy;
     std::vector<Node*> _destroyBatch;
     std::vector<Behaviour*> _focusBehaviours;
-    std::vector<Behaviour*> _frameBehaviours;  // reused each frame
+    // Collected again only when the tree changed: a steady frame walks no node for it.
+    std::vector<Behaviour*> _frameBehaviours;
     std::vector<std::pair<const void*, std::unique_ptr<ExtensionBase>>> _extensions;
 };
 

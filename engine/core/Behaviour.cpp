@@ -23,13 +23,17 @@ void Behaviour::Update(float /*deltaTime*/) {
 void Behaviour::PauseUpdates() {
     if (!_updates) return;
     _updates = false;
-    if (_node) _node->AddUpdaters(-1);
+    if (!_node) return;
+    _node->AddUpdaters(-1);
+    _node->GetApp().NoteTreeChange();
 }
 
 void Behaviour::ResumeUpdates() {
     if (_updates) return;
     _updates = true;
-    if (_node) _node->AddUpdaters(1);
+    if (!_node) return;
+    _node->AddUpdaters(1);
+    _node->GetApp().NoteTreeChange();
 }
 
 void Behaviour::SetEnabled(bool enabled) {

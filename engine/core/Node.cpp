@@ -19,6 +19,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     raw->_parent = this;
     _children.push_back(std::move(child));
     AddUpdaters(static_cast<int>(raw->_updatersBelow));
+    _app->NoteTreeChange();
     // A tree built off-world wakes up only now, with its fields already wired.
     if (raw->ActiveInHierarchy()) raw->PropagateActivation(true);
     return raw;
@@ -71,6 +72,7 @@ void Node::SetSiblingIndex(int index) {
     auto moved = std::move(siblings[from]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + index, std::move(moved));
+    _app->NoteTreeChange();
 }
 
 void Node::SetAsLastSibling() {
@@ -213,6 +215,7 @@ Behaviour* Node::AttachComponent(std::unique_ptr<Behaviour> component) {
     raw->Attach(this);
     _components.push_back(std::move(component));
     if (raw->UpdatesEachFrame()) AddUpdaters(1);
+    _app->NoteTreeChange();
     if (ActiveInHierarchy()) raw->Activate();
     return raw;
 }

@@ -22,8 +22,10 @@ void Physics::Step(float deltaTime) {
 }
 
 bool Physics::Moving() const {
-    return std::any_of(_bodies.begin(), _bodies.end(),
-                       [](const RigidBody* body) { return body->IsLive() && !body->isKinematic; });
+    return std::any_of(_bodies.begin(), _bodies.end(), [](const RigidBody* body) {
+        // A resting (kinematic) body is the common case; it skips the walk up the tree.
+        return !body->isKinematic && body->IsLive();
+    });
 }
 
 bool Physics::IsRegistered(const RigidBody* body) const {

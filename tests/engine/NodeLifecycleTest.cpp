@@ -182,6 +182,44 @@ TEST_F(NodeLifecycleTest, AnUpdateThatSwitchesALaterBehaviourOffSkipsItThatFrame
     }
 }
 
+// The frame keeps the list of what updates from one frame to the next, so
+// each change to the tree must reach the next frame's list, in tree order.
+TEST_F(NodeLifecycleTest, ASteadyFrameUpdatesWhatTheLastDidAndEachChangeReachesTheNext) {
+    struct Pausing : Recorder {
+        using Recorder::Recorder;
+        void Pause() { PauseUpdates(); }
+        void Resume() { ResumeUpdates(); }
+    };
+    Node* row = app.SceneRoot().AddChild("Row");
+    Node* a = row->AddChild("A");
+    a->AddComponent<Recorder>(log, "a");
+    Pausing* b = row->AddChild("B")->AddComponent<Pausing>(log, "b");
+    auto updates = [&] {
+        log.clear();
+        app.Frame(STEP);
+        std::vector<std::string> seen;
+        for (const std::string& entry : log)
+            if (entry.ends_with(".Update")) seen.push_back(entry.substr(0, entry.find('.')));
+        return seen;
+    };
+    using Tags = std::vector<std::string>;
+    EXPECT_EQ(updates(), (Tags{"a", "b"}));
+    EXPECT_EQ(updates(), (Tags{"a", "b"})) << "a frame with nothing changed";
+    a->SetAsLastSibling();
+    EXPECT_EQ(updates(), (Tags{"b", "a"})) << "siblings reordered";
+    b->Pause();
+    EXPECT_EQ(updates(), (Tags{"a"})) << "updates paused";
+    b->Resume();
+    EXPECT_EQ(updates(), (Tags{"b", "a"})) << "updates resumed";
+    a->AddComponent<Recorder>(log, "a2");
+    updates();  // its Start frame
+    EXPECT_EQ(updates(), (Tags{"b", "a", "a2"})) << "a behaviour added beside one that updates";
+    row->SetActive(false);
+    EXPECT_EQ(updates(), Tags{}) << "their parent switched off";
+    row->SetActive(true);
+    EXPECT_EQ(updates(), (Tags{"b", "a", "a2"})) << "and on again";
+}
+
 TEST_F(NodeLifecycleTest, PathsAndSiblingOrder) {
     Node* canvas = app.SceneRoot().AddChild("Canvas");
     Node* x = canvas->AddChild("X");
