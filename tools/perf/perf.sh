@@ -19,7 +19,9 @@
 #     SDL's software renderer a frame that changed only in places pushes just
 #     those to the window, the other frames present whole; SDL's own present
 #     reaches the latter inside the library, where no uprobe sees it, so each
-#     frame counts once) while a tray piece sweeps over the board;
+#     frame counts once) while a tray piece sweeps over the board, one
+#     pointer step every 12 ms or a little more, as a finger's touches come;
+#     each program's frames a second go to the raw values (NAME.fps.values);
 #     floor: a window that copies one window-sized texture and presents it;
 #   - peak memory: the most resident (VmHWM) 10 s after launch, a drag included;
 #     floor: a bare window that presented one frame;
@@ -96,6 +98,12 @@ for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$work/display") LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
 calc() { echo "$1" | bc -l; }
+# scaled N SCALE: N times SCALE (one decimal at most), in whole pixels, without a calculator.
+scaled() {
+  local tenths=${2/./}
+  [[ $2 == *.* ]] || tenths=$((tenths * 10))
+  echo $(($1 * tenths / 10))
+}
 now() { date +%s.%N; }
 
 # launch NAME PROGRAM ARG...: starts it under perf record (its exec and its
@@ -140,19 +148,18 @@ until_after_launch() {
 # first, 352 the third), sweep over the board, let go where no cell is, so the
 # piece goes home.
 drag_start() {
-  local scale=$1 seconds=$2 piece=$3
-  xdotool mousemove "$(calc "$piece * $scale" | cut -d. -f1)" "$(calc "625 * $scale" | cut -d. -f1)" mousedown 1
-  (
-    end=$(calc "$(now) + $seconds + 1")
-    k=0
-    while [ "$(calc "$(now) < $end")" = 1 ]; do
-      xdotool mousemove "$(calc "$((100 + (k * 7) % 250)) * $scale" | cut -d. -f1)" \
-        "$(calc "$((300 + (k * 5) % 300)) * $scale" | cut -d. -f1)"
-      k=$((k + 1))
-      sleep 0.012
-    done
-    xdotool mousemove "$(calc "60 * $scale" | cut -d. -f1)" "$(calc "760 * $scale" | cut -d. -f1)" mouseup 1
-  ) &
+  local scale=$1 seconds=$2 piece=$3 k steps
+  # One xdotool for the whole sweep: a process (or a calculator) started for
+  # every step would load the machine under both programs and slow the sweep.
+  # Steps of at least 12 ms outlast the measurement, which starts 0.5 s in.
+  steps=$(calc "($seconds + 1) / 0.012" | cut -d. -f1)
+  local sweep=()
+  for k in $(seq 0 "$steps"); do
+    sweep+=(mousemove "$(scaled $((100 + (k * 7) % 250)) "$scale")"
+      "$(scaled $((300 + (k * 5) % 300)) "$scale")" sleep 0.012)
+  done
+  xdotool mousemove "$(scaled "$piece" "$scale")" "$(scaled 625 "$scale")" mousedown 1
+  xdotool "${sweep[@]}" mousemove "$(scaled 60 "$scale")" "$(scaled 760 "$scale")" mouseup 1 &
   dragger=$!
   sleep 0.5
 }
@@ -181,6 +188,8 @@ drag_per_frame() {
   drag_start "$2" "$drag_seconds" "${3:-97}"
   read -r ms frames < <(cpu_and_frames "$drag_seconds")
   wait "$dragger"
+  # A figure per frame means little without the frame rate it was taken at.
+  record "$1.fps" "$(calc "$frames / $drag_seconds")"
   if [ "$frames" -eq 0 ]; then
     echo "perf: $1 presented no frame during the drag (see $out/$1.log)" >&2
     echo n/a
