@@ -124,6 +124,11 @@ launch() {
     sleep 0.02
   done
   [ -n "$program" ] || { echo "perf: $name did not start (see $out/$name.log)" >&2; return 1; }
+  # Looking for the window asks the X server about every window while the
+  # program is still setting its own up: polling from the start made the
+  # first frame come 45 -> 76 ms after exec (median of 10). The first frame
+  # is long shown a second in.
+  sleep 1
   for i in $(seq 1 500); do
     wid=$(xdotool search --pid "$program" 2>/dev/null | tail -n 1)
     [ -n "$wid" ] && break
