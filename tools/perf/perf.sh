@@ -98,11 +98,13 @@ for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$work/display") LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
 calc() { echo "$1" | bc -l; }
-# scaled N SCALE: N times SCALE (one decimal at most), in whole pixels, without a calculator.
+# scaled N SCALE: N times a decimal SCALE, cut to whole pixels as bc and cut
+# would, in the shell's own integers.
 scaled() {
-  local tenths=${2/./}
-  [[ $2 == *.* ]] || tenths=$((tenths * 10))
-  echo $(($1 * tenths / 10))
+  local whole=${2%%.*} decimals=""
+  [[ $2 == *.* ]] && decimals=${2#*.}
+  local unit=$((10 ** ${#decimals}))
+  echo $(($1 * (${whole:-0} * unit + 10#${decimals:-0}) / unit))
 }
 now() { date +%s.%N; }
 
