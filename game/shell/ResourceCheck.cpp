@@ -16,6 +16,7 @@
 #include "engine/resources/JsonAsset.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TreeWalk.h"
 #include "game/board/BlockTypeConfig.h"
 #include "game/board/WoodShaderConfig.h"
 #include "game/dealing/DifficultyBands.h"
@@ -74,23 +75,18 @@ void Check(Problems& problems, const std::string& file, const std::function<Prob
 }
 
 // Behaviour types a node tree names, and the prefabs it builds in place.
-void CollectTree(const nlohmann::json& node, std::set<std::string>& types,
+void CollectTree(const nlohmann::json& tree, std::set<std::string>& types,
                  std::set<std::string>& prefabs) {
-    if (!node.is_object()) return;
-    if (auto it = node.find("prefab"); it != node.end() && it->is_string()) {
-        prefabs.insert(it->get<std::string>());
-    }
-    if (auto it = node.find("components"); it != node.end() && it->is_array()) {
-        for (const auto& component : *it) {
-            if (component.is_object() && component.contains("type") &&
-                component["type"].is_string()) {
-                types.insert(component["type"].get<std::string>());
-            }
+    engine::ForEachTreeNode(tree, [&](const nlohmann::json& node) {
+        if (auto it = node.find("prefab"); it != node.end() && it->is_string()) {
+            prefabs.insert(it->get<std::string>());
         }
-    }
-    if (auto it = node.find("children"); it != node.end() && it->is_array()) {
-        for (const auto& child : *it) CollectTree(child, types, prefabs);
-    }
+        engine::ForEachComponent(node, [&](const nlohmann::json& component) {
+            if (auto it = component.find("type"); it != component.end() && it->is_string()) {
+                types.insert(it->get<std::string>());
+            }
+        });
+    });
 }
 
 // The clips every animator of a built tree names, read as its Awake reads them.

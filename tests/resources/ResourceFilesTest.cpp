@@ -174,3 +174,23 @@ TEST(ResourceFiles, ABrokenCopyFailsNamingEachBrokenFile) {
     EXPECT_FALSE(Mentions(trees, "Scenes/Demo")) << "the app-only scene is checked, not built";
     fs::remove_all(root);
 }
+
+// A scene that only the program can build is read, not built: the types and
+// prefabs it names anywhere in its tree must still be there.
+TEST(ResourceFiles, AnAppOnlySceneIsReadForWhatItNamesAtAnyDepth) {
+    const fs::path root =
+        fs::path(::testing::TempDir()) / ("app_only_scene_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Scenes");
+    std::ofstream(root / "Scenes/Demo.json") << R"({"name": "Demo", "children": [
+        {"name": "Box", "components": [{"type": "DemoBox"}, {"type": "Image"}]},
+        {"name": "Panel", "children": [{"name": "Deep", "children": [
+            {"name": "Odd", "components": [{"type": "NoSuchType"}, "not a component"]},
+            {"name": "Gone", "prefab": "Prefabs/Gone"}]}]}]})";
+    const Problems trees = TreeProblems(root);
+    EXPECT_TRUE(Mentions(trees, "Scenes/Demo: no component type \"NoSuchType\"")) << Join(trees);
+    EXPECT_TRUE(Mentions(trees, "Scenes/Demo: no prefab \"Prefabs/Gone\"")) << Join(trees);
+    EXPECT_FALSE(Mentions(trees, "\"DemoBox\"")) << "the program registers it";
+    EXPECT_FALSE(Mentions(trees, "\"Image\"")) << "the engine registers it";
+    fs::remove_all(root);
+}
