@@ -108,14 +108,11 @@ public:
         // A short list is dealt from a copy, which stays in registers from
         // draw to draw where the list itself would go through memory. Within
         // the deal the context is the same, so a refill gives the same tickets.
-        ShortTickets list = _from.Short();
-        const ShortTickets full = list;
         if (_bitDeposit) {
-            DealByDeposit(result, list, full, random, canPlace);
+            DealByDeposit(result, random, canPlace);
         } else {
-            Deal(result, list, full, random, canPlace);
+            DealShort<ShortTickets>(result, random, canPlace);
         }
-        _from.SetShort(list);
         return result;
     }
 
@@ -283,21 +280,29 @@ private:
         }
     }
 
+    // The deal of a short list just filled. It takes the list from `_from`
+    // as filled and gives it back itself: a copy read back from memory, or
+    // handed across a call, would be stored in one shape and read in
+    // another, and wait for the stores.
+    template <class List, RandomRange R, class CanPlace>
+    [[gnu::always_inline]] void DealShort(DealResult& result, R& random, CanPlace& canPlace) {
+        const ShortTickets full = _from.ShortAsFilled();
+        List list(full);
+        Deal(result, list, full, random, canPlace);
+        _from.SetShort(list);
+    }
+
 #ifdef TESSAROO_BIT_DEPOSIT
-    // Deal, built for BMI2 as a whole, so the deposit inlines into the draws.
+    // DealShort built for BMI2 as a whole, so the deposit inlines into the draws.
     template <RandomRange R, class CanPlace>
-    [[gnu::target("bmi,bmi2")]] void DealByDeposit(DealResult& result, ShortTickets& list,
-                                                   const ShortTickets& full, R& random,
+    [[gnu::target("bmi,bmi2")]] void DealByDeposit(DealResult& result, R& random,
                                                    CanPlace& canPlace) {
-        DepositTickets deposit(list);
-        Deal(result, deposit, full, random, canPlace);
-        list = deposit;
+        DealShort<DepositTickets>(result, random, canPlace);
     }
 #else
     template <RandomRange R, class CanPlace>
-    void DealByDeposit(DealResult& result, ShortTickets& list, const ShortTickets& full, R& random,
-                       CanPlace& canPlace) {
-        Deal(result, list, full, random, canPlace);
+    void DealByDeposit(DealResult& result, R& random, CanPlace& canPlace) {
+        DealShort<ShortTickets>(result, random, canPlace);
     }
 #endif
 

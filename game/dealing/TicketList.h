@@ -258,6 +258,7 @@ public:
     void Clear() {
         _short = true;
         _shortList = ShortTickets();
+        _length = 0;
     }
 
     // The whole source, or its first `length` tickets.
@@ -269,12 +270,12 @@ public:
             _source = source;
         }
         _short = length <= TicketSource::SHORT_LENGTH;
+        _length = length;
         if (_short) {
             _shortList = ShortTickets(*source, length);
             return;
         }
         _tickets = source->tickets.data();
-        _length = length;
         _count = length;
         _firstHole = length;
         _alive.assign(static_cast<std::size_t>((length + 63) / 64), ~0ULL);
@@ -287,6 +288,15 @@ public:
     bool IsShort() const { return _short; }
     const ShortTickets& Short() const { return _shortList; }
     void SetShort(const ShortTickets& list) { _shortList = list; }
+    // The short list as Fill left it, built again from its source and
+    // length. Read back instead, the copy Fill has just stored would wait
+    // for those stores: they are narrower than the reads of a copy.
+    ShortTickets ShortAsFilled() const {
+        if (!_short || _length == 0) {
+            return {};  // cleared, or long
+        }
+        return {*_source, _length};
+    }
 
     bool Empty() const { return Size() == 0; }
     int Size() const { return _short ? _shortList.Size() : _count; }
@@ -382,11 +392,11 @@ private:
     std::shared_ptr<const TicketSource> _source;
     bool _short = true;
     ShortTickets _shortList;  // the list while it is short; empty when cleared
+    int _length = 0;          // as filled, short or long
     // A long list: its tickets, those still in 64 a word, how many, and the
     // first place taken out (_length when none).
     const int* _tickets = nullptr;
     std::vector<std::uint64_t> _alive;
-    int _length = 0;
     int _count = 0;
     int _firstHole = 0;
 };
